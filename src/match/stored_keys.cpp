@@ -1,0 +1,1 @@
+#include "match/stored_keys.h"

@@ -1,0 +1,2 @@
+#pragma once
+// Every key of the game's stored settings, in one place.

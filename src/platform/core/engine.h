@@ -1,0 +1,192 @@
+#pragma once
+// The engine: owns the scene, runs one frame at a time, and carries the time, random, input,
+// physics and scene-load state that game code reaches through the static helpers below.
+//
+// One frame (Frame) runs, in order:
+//   1. time        2. input        3. start hooks       4. fixed steps with contact events
+//   5. frame ticks 6. routines     7. end of frame: destruction, pending scene load
+// Rendering (phase 8) belongs to the window loop, which calls Frame and then draws.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/random.h"
+#include "platform/input/input.h"
+
+class PhysicsWorld;
+
+struct EngineOptions {
+  std::optional<uint64_t> seed;  // none: seeded from the clock
+  float fixedDeltaTime = 0.02f;
+  int maxFixedStepsPerFrame = 8;
+};
+
+class Engine {
+ public:
+  using SceneBuilder = std::function<void(Engine&, int sceneIndex)>;
+
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine that game code talks to (the most recently constructed one still alive).
+  static Engine& current();
+  static bool exists();
+
+  // --- Scene ---
+  void SetSceneBuilder(SceneBuilder builder) { builder_ = std::move(builder); }
+  // Builds the scene now (first load) or at the end of the current frame (from game code).
+  void LoadScene(int sceneIndex);
+  int sceneLoads() const { return sceneLoads_; }
+  bool building() const { return building_; }
+
+  GameObject* CreateGameObject(std::string name, GameObject* parent = nullptr);
+  // A deep copy of `original` with all its children and components, under `parent`
+  // (nullptr: scene root), keeping the copied local pose.
+  GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
+  GameObject* Instantiate(const GameObject& original, const Vector3& position,
+                          const Quaternion& rotation);
+  // Marks for destruction at the end of the frame (with its children).
+  void Destroy(GameObject* object);
+  void Destroy(Component* component);
+  void DontDestroyOnLoad(GameObject* object);
+
+  GameObject* Find(const std::string& name) const;
+  GameObject* FindWithTag(const std::string& tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+  const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+  // Calls `fn` for every object in scene order (depth first), active or not.
+  void ForEachObject(const std::function<void(GameObject&)>& fn) const;
+
+  // --- Frame ---
+  void Frame(float realSeconds);
+  void SetInputSource(InputSource* source) { inputSource_ = source; }
+  const InputFrame& input() const { return input_; }
+  void SendApplicationPause(bool paused);
+  // Fires the press hook of every behaviour on `object` (pointer down on its collider).
+  void SendMouseDown(GameObject* object);
+  void DrawGUI();
+
+  // --- Time ---
+  float deltaTime() const { return inFixedStep_ ? options_.fixedDeltaTime * timeScale_ : deltaTime_; }
+  float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+  float timeScale() const { return timeScale_; }
+  void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
+  double time() const { return time_; }
+  double unscaledTime() const { return unscaledTime_; }
+  float fixedDeltaTime() const { return options_.fixedDeltaTime; }
+  uint64_t frameCount() const { return frameCount_; }
+  int targetFrameRate() const { return targetFrameRate_; }
+  void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+
+  // Runs one hook of `component`, catching and logging what it throws (the frame goes on).
+  template <class F>
+  static void Guard(const Component& component, const char* hook, F&& fn) {
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      ReportHookFailure(component, hook, e.what());
+    }
+  }
+  static void ReportHookFailure(const Component& component, const char* hook, const char* what);
+
+  Random& random() { return random_; }
+  const std::optional<uint64_t>& seed() const { return options_.seed; }
+  PhysicsWorld& physics() { return *physics_; }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class Behaviour;
+
+  friend class PhysicsWorld;
+  void SetInFixedStep(bool inStep) { inFixedStep_ = inStep; }
+  void RegisterBehaviour(Behaviour* behaviour);
+  void QueueStart(Behaviour* behaviour);
+  void StartRoutine(Behaviour* owner, Routine routine);
+  void StopRoutines(const Behaviour* owner);
+  void AwakeSubtree(GameObject& object);
+  void RunStarts();
+  void RunFixedSteps();
+  void RunUpdates();
+  void RunRoutines();
+  void EndOfFrame();
+  void FlushDestroyed();
+  void DeleteObject(GameObject* object);
+  void CarryOutSceneLoad(int sceneIndex);
+  GameObject* Copy(const GameObject& original, GameObject* parent);
+
+  struct RoutineEntry {
+    Handle<Behaviour> owner;
+    Routine routine;
+    uint64_t startFrame;
+    bool stopped = false;  // stopped while it may be running: dropped by the routine phase
+  };
+
+  EngineOptions options_;
+  Engine* previous_ = nullptr;
+  SceneBuilder builder_;
+  std::vector<std::unique_ptr<GameObject>> roots_;
+  std::vector<Handle<Behaviour>> behaviours_;
+  std::vector<Handle<Behaviour>> pendingStart_;
+  std::vector<Handle<GameObject>> pendingDestroy_;
+  std::vector<Handle<Component>> pendingDestroyComponents_;
+  std::vector<RoutineEntry> routines_;
+  std::optional<int> pendingLoad_;
+  int sceneLoads_ = 0;
+  bool building_ = false;
+  bool inFrame_ = false;
+
+  InputSource* inputSource_ = nullptr;
+  InputFrame input_;
+
+  float deltaTime_ = 0.0f;
+  float unscaledDeltaTime_ = 0.0f;
+  float timeScale_ = 1.0f;
+  double time_ = 0.0;
+  double unscaledTime_ = 0.0;
+  double fixedAccumulator_ = 0.0;
+  bool inFixedStep_ = false;
+  uint64_t frameCount_ = 0;
+  int targetFrameRate_ = -1;
+
+  Random random_;
+  std::unique_ptr<PhysicsWorld> physics_;
+};
+
+// ---- Static helpers in the shape game code uses ----
+
+struct Time {
+  static float deltaTime() { return Engine::current().deltaTime(); }
+  static float unscaledDeltaTime() { return Engine::current().unscaledDeltaTime(); }
+  static float timeScale() { return Engine::current().timeScale(); }
+  static void SetTimeScale(float s) { Engine::current().SetTimeScale(s); }
+  static float time() { return static_cast<float>(Engine::current().time()); }
+  // Seconds since the app started, unaffected by the time scale.
+  static float realtimeSinceStartup() { return static_cast<float>(Engine::current().unscaledTime()); }
+  static uint64_t frameCount() { return Engine::current().frameCount(); }
+};
+
+struct Application {
+  static int targetFrameRate() { return Engine::current().targetFrameRate(); }
+  static void SetTargetFrameRate(int fps) { Engine::current().SetTargetFrameRate(fps); }
+};
+
+struct SceneManager {
+  static void LoadScene(int index) { Engine::current().LoadScene(index); }
+};
+
+inline void Destroy(GameObject* object) { Engine::current().Destroy(object); }
+inline void Destroy(Component* component) { Engine::current().Destroy(component); }
+inline void DontDestroyOnLoad(GameObject* object) { Engine::current().DontDestroyOnLoad(object); }
+inline GameObject* Instantiate(const GameObject& original, const Vector3& position,
+                               const Quaternion& rotation) {
+  return Engine::current().Instantiate(original, position, rotation);
+}

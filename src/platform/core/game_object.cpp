@@ -1,0 +1,111 @@
+#include "platform/core/game_object.h"
+
+#include <algorithm>
+
+#include "platform/core/component.h"
+#include "platform/core/engine.h"
+
+GameObject::GameObject(Engine* engine, std::string name) : engine_(engine), name_(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+  for (const GameObject* o = this; o; o = o->parent_) {
+    if (!o->activeSelf_) return false;
+  }
+  return true;
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  const bool parentActive = !parent_ || parent_->activeInHierarchy();
+  activeSelf_ = active;
+  if (!parentActive) return;
+  if (active && engine_ && !engine_->building()) engine_->AwakeSubtree(*this);
+  PropagateActive(active);
+}
+
+void GameObject::PropagateActive(bool becameActive) {
+  for (const auto& c : components_) {
+    if (!c->enabled_) continue;
+    if (becameActive) {
+      c->EnterScene();
+    } else {
+      c->LeaveScene();
+    }
+  }
+  for (const auto& child : children_) {
+    if (child->activeSelf_) child->PropagateActive(becameActive);
+  }
+}
+
+GameObject* GameObject::root() {
+  GameObject* o = this;
+  while (o->parent_) o = o->parent_;
+  return o;
+}
+
+GameObject* GameObject::GetChild(size_t index) const {
+  return index < children_.size() ? children_[index].get() : nullptr;
+}
+
+bool GameObject::IsChildOf(const GameObject* ancestor) const {
+  for (const GameObject* o = parent_; o; o = o->parent_) {
+    if (o == ancestor) return true;
+  }
+  return false;
+}
+
+void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
+  if (parent == parent_ || parent == this || (parent && parent->IsChildOf(this))) return;
+  const Vector3 worldPos = transform_.position();
+  const Quaternion worldRot = transform_.rotation();
+  const bool wasActive = activeInHierarchy();
+
+  auto& from = parent_ ? parent_->children_ : engine_->roots_;
+  auto it = std::find_if(from.begin(), from.end(), [this](const auto& p) { return p.get() == this; });
+  if (it == from.end()) return;
+  std::unique_ptr<GameObject> self = std::move(*it);
+  from.erase(it);
+  parent_ = parent;
+  auto& to = parent ? parent->children_ : engine_->roots_;
+  to.push_back(std::move(self));
+
+  if (worldPositionStays) {
+    transform_.SetPositionAndRotation(worldPos, worldRot);
+  } else {
+    transform_.Changed(true);
+  }
+  const bool isActive = activeInHierarchy();
+  if (wasActive == isActive) return;
+  if (isActive && !engine_->building()) engine_->AwakeSubtree(*this);
+  PropagateActive(isActive);
+}
+
+Component* GameObject::Attach(std::unique_ptr<Component> component,
+                              std::unique_ptr<Component> (*cloner)(const Component&)) {
+  Component* c = component.get();
+  c->owner_ = this;
+  c->cloner_ = cloner;
+  components_.push_back(std::move(component));
+  if (auto* b = dynamic_cast<Behaviour*>(c)) engine_->RegisterBehaviour(b);
+  if (!engine_->building() && activeInHierarchy()) {
+    c->created_ = true;
+    c->OnCreate();
+    if (c->enabled_) c->EnterScene();
+  }
+  return c;
+}
+
+void GameObject::NotifyTransformChanged(bool notifySelf) {
+  if (notifySelf) {
+    for (const auto& c : components_) c->OnTransformChanged();
+  }
+  for (const auto& child : children_) child->NotifyTransformChanged(true);
+}
+
+GameObject* GameObject::Find(const std::string& name) { return Engine::current().Find(name); }
+GameObject* GameObject::FindWithTag(const std::string& tag) { return Engine::current().FindWithTag(tag); }
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tag) {
+  return Engine::current().FindGameObjectsWithTag(tag);
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The engine log: lines with a level, to stderr (filtered by level), to a file beside the save
+// data, and to any capture a test installs.
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+enum class LogLevel { Error = 0, Warning = 1, Info = 2, Debug = 3 };
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+class Log {
+ public:
+  static void Write(LogLevel level, const std::string& text);
+  static bool Enabled(LogLevel level);  // would any sink take a line of this level?
+
+  static void SetStderrLevel(LogLevel level);
+  static LogLevel stderrLevel();
+  // Opens (appends to) the log file; false with a message on stderr when it cannot be opened.
+  static bool OpenFile(const std::string& path, LogLevel level = LogLevel::Info);
+  static void CloseFile();
+  static bool ParseLevel(const std::string& text, LogLevel& level);
+};
+
+// Collects every line written while it lives (tests).
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  const std::vector<LogLine>& lines() const { return lines_; }
+  bool Contains(const std::string& fragment) const;
+  size_t Count(const std::string& fragment) const;
+  void Clear() { lines_.clear(); }
+
+ private:
+  friend class Log;
+  std::vector<LogLine> lines_;
+  LogCapture* previous_;
+};
+
+// Concatenates its arguments as text (numbers in their plain decimal form).
+template <class... Args>
+std::string Str(const Args&... args) {
+  std::ostringstream out;
+  (out << ... << args);
+  return out.str();
+}
+
+// The game's log calls.
+struct Debug {
+  static void Log(const std::string& text) { ::Log::Write(LogLevel::Info, text); }
+  static void LogWarning(const std::string& text) { ::Log::Write(LogLevel::Warning, text); }
+  static void LogError(const std::string& text) { ::Log::Write(LogLevel::Error, text); }
+  // Chatty per-frame lines: kept out of a normal run unless the debug level is asked for.
+  static void LogVerbose(const std::string& text) { ::Log::Write(LogLevel::Debug, text); }
+};

@@ -1,0 +1,82 @@
+#include "platform/core/math.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+Quaternion EulerRotation(const Vector3& degrees) {
+  const Quaternion x = AngleAxis(degrees.x, vec3::kRight);
+  const Quaternion y = AngleAxis(degrees.y, vec3::kUp);
+  const Quaternion z = AngleAxis(degrees.z, vec3::kForward);
+  return glm::normalize(y * x * z);
+}
+
+namespace {
+float WrapDegrees(float d) {
+  d = std::fmod(d, 360.0f);
+  if (d < 0.0f) d += 360.0f;
+  if (d >= 360.0f) d -= 360.0f;
+  return d;
+}
+}  // namespace
+
+Vector3 EulerAngles(const Quaternion& q) {
+  // Rotation matrix of y * x * z; pick the angles back out of its entries.
+  const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+  // m[col][row]
+  const float sinX = std::clamp(-m[2][1], -1.0f, 1.0f);
+  float x = std::asin(sinX);
+  float y = 0.0f;
+  float z = 0.0f;
+  if (std::abs(sinX) < 0.9999f) {
+    y = std::atan2(m[2][0], m[2][2]);
+    z = std::atan2(m[0][1], m[1][1]);
+  } else {
+    y = std::atan2(-m[0][2], m[0][0]);
+  }
+  return {WrapDegrees(glm::degrees(x)), WrapDegrees(glm::degrees(y)), WrapDegrees(glm::degrees(z))};
+}
+
+Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
+  if (glm::dot(forward, forward) < 1e-12f) return kIdentityRotation;
+  const Vector3 f = glm::normalize(forward);
+  Vector3 r = glm::cross(up, f);
+  if (glm::dot(r, r) < 1e-12f) {
+    // Looking straight along `up`: any right vector perpendicular to f will do.
+    r = glm::cross(std::abs(f.x) < 0.9f ? vec3::kRight : vec3::kForward, f);
+  }
+  r = glm::normalize(r);
+  const Vector3 u = glm::cross(f, r);
+  glm::mat3 m;
+  m[0] = r;
+  m[1] = u;
+  m[2] = f;
+  return glm::normalize(glm::quat_cast(m));
+}
+
+Quaternion Slerp(const Quaternion& from, const Quaternion& to, float t) {
+  return glm::normalize(glm::slerp(from, to, Clamp01(t)));
+}
+
+Quaternion AngleAxis(float degrees, const Vector3& axis) {
+  return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+}
+
+Vector3 Lerp(const Vector3& a, const Vector3& b, float t) {
+  return a + (b - a) * Clamp01(t);
+}
+
+float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
+
+std::string FloatText(float value) {
+  char buf[32];
+  const auto result = std::to_chars(buf, buf + sizeof buf, value);
+  return std::string(buf, result.ptr);
+}
+
+std::string Vector3Text(const Vector3& v) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", v.x, v.y, v.z);
+  return buf;
+}

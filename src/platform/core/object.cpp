@@ -1,0 +1,67 @@
+#include "platform/core/object.h"
+
+#include <cassert>
+
+namespace {
+struct Slot {
+  Object* object = nullptr;
+  uint32_t generation = 1;
+};
+
+std::vector<Slot>& Slots() {
+  static std::vector<Slot> slots(1);  // slot 0 stays empty: a default handle resolves to nothing
+  return slots;
+}
+
+std::vector<uint32_t>& FreeSlots() {
+  static std::vector<uint32_t> free;
+  return free;
+}
+
+size_t& Live() {
+  static size_t live = 0;
+  return live;
+}
+}  // namespace
+
+Object::Object() : id_(ObjectRegistry::Register(this)) {}
+Object::Object(const Object&) : id_(ObjectRegistry::Register(this)) {}
+Object::~Object() { ObjectRegistry::Release(id_); }
+
+ObjectId ObjectRegistry::Register(Object* object) {
+  auto& slots = Slots();
+  auto& free = FreeSlots();
+  uint32_t index;
+  if (!free.empty()) {
+    index = free.back();
+    free.pop_back();
+  } else {
+    index = static_cast<uint32_t>(slots.size());
+    slots.push_back({});
+  }
+  slots[index].object = object;
+  ++Live();
+  return {index, slots[index].generation};
+}
+
+void ObjectRegistry::Release(ObjectId id) {
+  auto& slots = Slots();
+  if (id.slot == 0 || id.slot >= slots.size() || slots[id.slot].generation != id.generation) {
+    assert(false && "releasing an object that is not registered");
+    return;
+  }
+  slots[id.slot].object = nullptr;
+  ++slots[id.slot].generation;
+  if (slots[id.slot].generation == 0) slots[id.slot].generation = 1;
+  FreeSlots().push_back(id.slot);
+  --Live();
+}
+
+Object* ObjectRegistry::Resolve(ObjectId id) {
+  const auto& slots = Slots();
+  if (id.generation == 0 || id.slot >= slots.size()) return nullptr;
+  const Slot& slot = slots[id.slot];
+  return slot.generation == id.generation ? slot.object : nullptr;
+}
+
+size_t ObjectRegistry::LiveCount() { return Live(); }

@@ -1,0 +1,139 @@
+#include "platform/core/transform.h"
+
+#include "platform/core/game_object.h"
+
+void Transform::SetLocalPosition(const Vector3& p) {
+  localPosition_ = p;
+  Changed(true);
+}
+
+void Transform::SetLocalRotation(const Quaternion& r) {
+  localRotation_ = glm::normalize(r);
+  Changed(true);
+}
+
+void Transform::SetLocalScale(const Vector3& s) {
+  localScale_ = s;
+  Changed(true);
+}
+
+void Transform::UpdateCache() const {
+  if (cacheValid_) return;
+  const GameObject* parent = owner_->parent();
+  if (!parent) {
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  } else {
+    const Transform& p = parent->transform();
+    p.UpdateCache();
+    worldRotation_ = glm::normalize(p.worldRotation_ * localRotation_);
+    worldPosition_ = p.worldPosition_ + p.worldRotation_ * (p.worldScale_ * localPosition_);
+    worldScale_ = p.worldScale_ * localScale_;
+  }
+  cacheValid_ = true;
+}
+
+void Transform::InvalidateCache() const {
+  if (!cacheValid_) return;  // the subtree below an invalid cache is invalid already
+  cacheValid_ = false;
+  for (const auto& child : owner_->children()) child->transform().InvalidateCache();
+}
+
+void Transform::Changed(bool notifySelf) {
+  cacheValid_ = true;  // force the walk below to reach every child
+  InvalidateCache();
+  owner_->NotifyTransformChanged(notifySelf);
+}
+
+Vector3 Transform::position() const {
+  UpdateCache();
+  return worldPosition_;
+}
+
+Quaternion Transform::rotation() const {
+  UpdateCache();
+  return worldRotation_;
+}
+
+Vector3 Transform::lossyScale() const {
+  UpdateCache();
+  return worldScale_;
+}
+
+namespace {
+Vector3 SafeDivide(const Vector3& v, const Vector3& s) {
+  auto d = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
+  return {d(v.x, s.x), d(v.y, s.y), d(v.z, s.z)};
+}
+}  // namespace
+
+void Transform::SetPosition(const Vector3& p) { SetPositionAndRotation(p, rotation()); }
+void Transform::SetRotation(const Quaternion& r) { SetPositionAndRotation(position(), r); }
+
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& r) {
+  const GameObject* parent = owner_->parent();
+  if (!parent) {
+    localPosition_ = p;
+    localRotation_ = glm::normalize(r);
+  } else {
+    const Transform& pt = parent->transform();
+    const Quaternion inv = glm::inverse(pt.rotation());
+    localPosition_ = SafeDivide(inv * (p - pt.position()), pt.lossyScale());
+    localRotation_ = glm::normalize(inv * r);
+  }
+  Changed(true);
+}
+
+void Transform::SetWorldPoseFromSimulation(const Vector3& p, const Quaternion& r) {
+  const GameObject* parent = owner_->parent();
+  if (!parent) {
+    localPosition_ = p;
+    localRotation_ = glm::normalize(r);
+  } else {
+    const Transform& pt = parent->transform();
+    const Quaternion inv = glm::inverse(pt.rotation());
+    localPosition_ = SafeDivide(inv * (p - pt.position()), pt.lossyScale());
+    localRotation_ = glm::normalize(inv * r);
+  }
+  Changed(false);
+}
+
+void Transform::Translate(const Vector3& delta, Space space) {
+  const Vector3 worldDelta = space == Space::Self ? rotation() * delta : delta;
+  SetPosition(position() + worldDelta);
+}
+
+void Transform::Rotate(const Vector3& degrees, Space space) {
+  const Quaternion turn = EulerRotation(degrees);
+  if (space == Space::Self) {
+    SetLocalRotation(localRotation_ * turn);
+  } else {
+    SetRotation(turn * rotation());
+  }
+}
+
+void Transform::Rotate(const Vector3& axis, float degrees, Space space) {
+  const Quaternion turn = AngleAxis(degrees, axis);
+  if (space == Space::Self) {
+    SetLocalRotation(localRotation_ * turn);
+  } else {
+    SetRotation(turn * rotation());
+  }
+}
+
+void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {
+  const Vector3 dir = target - position();
+  if (glm::dot(dir, dir) < 1e-12f) return;
+  SetRotation(LookRotation(dir, worldUp));
+}
+
+Vector3 Transform::TransformPoint(const Vector3& local) const {
+  UpdateCache();
+  return worldPosition_ + worldRotation_ * (worldScale_ * local);
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
+  UpdateCache();
+  return SafeDivide(glm::inverse(worldRotation_) * (world - worldPosition_), worldScale_);
+}

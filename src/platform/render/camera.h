@@ -1,0 +1,22 @@
+#pragma once
+#include "platform/core/component.h"
+
+// A perspective camera looking along its object's forward axis.
+class Camera final : public Component {
+ public:
+  float fieldOfView = 60.0f;  // vertical, degrees
+  float nearClip = 0.1f;
+  float farClip = 500.0f;
+  Color background{0.45f, 0.70f, 0.95f, 1.0f};
+  int depth = 0;  // the highest active camera draws the view
+
+  static Camera* main();  // the active camera with the highest depth, or nullptr
+};
+
+// A directional light shining along its object's forward axis.
+class Light final : public Component {
+ public:
+  Color color{1.0f, 0.96f, 0.9f, 1.0f};
+  float intensity = 1.0f;
+  bool shadows = true;
+};
