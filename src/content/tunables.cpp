@@ -1,0 +1,129 @@
+#include "content/tunables.h"
+
+#include <fstream>
+#include <sstream>
+#include <toml++/toml.h>
+#include <variant>
+
+#include "content/assets.h"
+#include "platform/core/log.h"
+
+struct Tunables::Value {
+  std::variant<double, int64_t, std::string, bool> v;
+  int line = 0;
+};
+
+namespace {
+void Flatten(const toml::table& table, const std::string& prefix,
+             std::map<std::string, std::shared_ptr<Tunables::Value>>& out);
+}  // namespace
+
+Tunables Tunables::Load(const std::string& name) {
+  const std::string path = AssetPath("tunables/" + name + ".toml");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Tunables t;
+    t.source_ = path;
+    t.values_ = std::make_shared<std::map<std::string, std::shared_ptr<Value>>>();
+    return t;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return FromText(text.str(), path);
+}
+
+Tunables Tunables::FromText(const std::string& text, const std::string& sourceName) {
+  Tunables t;
+  t.source_ = sourceName;
+  auto values = std::make_shared<std::map<std::string, std::shared_ptr<Value>>>();
+  try {
+    const toml::table table = toml::parse(text, sourceName);
+    Flatten(table, "", *values);
+  } catch (const toml::parse_error& e) {
+    throw ContentError(Str(sourceName, ":", e.source().begin.line, ": ", e.description()));
+  }
+  t.values_ = std::move(values);
+  return t;
+}
+
+namespace {
+void Flatten(const toml::table& table, const std::string& prefix,
+             std::map<std::string, std::shared_ptr<Tunables::Value>>& out) {
+  for (const auto& [k, node] : table) {
+    const std::string key = prefix.empty() ? std::string(k.str()) : prefix + "." + std::string(k.str());
+    auto value = std::make_shared<Tunables::Value>();
+    value->line = static_cast<int>(node.source().begin.line);
+    if (const auto* sub = node.as_table()) {
+      Flatten(*sub, key, out);
+      continue;
+    }
+    if (auto f = node.value_exact<double>()) {
+      value->v = *f;
+    } else if (auto i = node.value_exact<int64_t>()) {
+      value->v = *i;
+    } else if (auto s = node.value_exact<std::string>()) {
+      value->v = *s;
+    } else if (auto b = node.value_exact<bool>()) {
+      value->v = *b;
+    } else {
+      continue;  // arrays and dates are not tunables
+    }
+    out[key] = std::move(value);
+  }
+}
+}  // namespace
+
+float Tunables::Float(const std::string& key, float defaultValue, float min, float max) const {
+  auto it = values_->find(key);
+  if (it == values_->end()) return defaultValue;
+  double v;
+  if (const auto* d = std::get_if<double>(&it->second->v)) {
+    v = *d;
+  } else if (const auto* i = std::get_if<int64_t>(&it->second->v)) {
+    v = static_cast<double>(*i);
+  } else {
+    Debug::LogWarning(Str(source_, ":", it->second->line, ": ", key, " is not a number; using ", defaultValue));
+    return defaultValue;
+  }
+  if (v < min || v > max) {
+    const double clamped = v < min ? min : max;
+    Debug::LogWarning(Str(source_, ":", it->second->line, ": ", key, " = ", v, " is outside [", min, ", ",
+                          max, "]; using ", clamped));
+    v = clamped;
+  }
+  return static_cast<float>(v);
+}
+
+int Tunables::Int(const std::string& key, int defaultValue, int min, int max) const {
+  auto it = values_->find(key);
+  if (it == values_->end()) return defaultValue;
+  const auto* i = std::get_if<int64_t>(&it->second->v);
+  if (!i) {
+    Debug::LogWarning(Str(source_, ":", it->second->line, ": ", key, " is not a whole number; using ", defaultValue));
+    return defaultValue;
+  }
+  int64_t v = *i;
+  if (v < min || v > max) {
+    const int64_t clamped = v < min ? min : max;
+    Debug::LogWarning(Str(source_, ":", it->second->line, ": ", key, " = ", v, " is outside [", min, ", ",
+                          max, "]; using ", clamped));
+    v = clamped;
+  }
+  return static_cast<int>(v);
+}
+
+std::string Tunables::String(const std::string& key, const std::string& defaultValue) const {
+  auto it = values_->find(key);
+  if (it == values_->end()) return defaultValue;
+  if (const auto* s = std::get_if<std::string>(&it->second->v)) return *s;
+  Debug::LogWarning(Str(source_, ":", it->second->line, ": ", key, " is not text; using the default"));
+  return defaultValue;
+}
+
+bool Tunables::Bool(const std::string& key, bool defaultValue) const {
+  auto it = values_->find(key);
+  if (it == values_->end()) return defaultValue;
+  if (const auto* b = std::get_if<bool>(&it->second->v)) return *b;
+  Debug::LogWarning(Str(source_, ":", it->second->line, ": ", key, " is not true/false; using the default"));
+  return defaultValue;
+}
