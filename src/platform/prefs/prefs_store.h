@@ -1,0 +1,35 @@
+#pragma once
+// The store behind PlayerPrefs. Until a file store is opened, values live in memory (tests,
+// and tools that must not touch the player's data).
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+using PrefValue = std::variant<int32_t, float, std::string>;
+
+class PrefsStore {
+ public:
+  virtual ~PrefsStore() = default;
+  virtual std::optional<PrefValue> Get(const std::string& key) const = 0;
+  virtual void Set(const std::string& key, const PrefValue& value) = 0;
+  virtual void DeleteAll() = 0;
+  virtual std::map<std::string, PrefValue> All() const = 0;
+
+  // The store PlayerPrefs uses; a fresh memory store when none was installed.
+  static PrefsStore& active();
+  // Installs `store` (nullptr: back to a fresh memory store).
+  static void Install(std::unique_ptr<PrefsStore> store);
+};
+
+class MemoryPrefsStore final : public PrefsStore {
+ public:
+  std::optional<PrefValue> Get(const std::string& key) const override;
+  void Set(const std::string& key, const PrefValue& value) override { values_[key] = value; }
+  void DeleteAll() override { values_.clear(); }
+  std::map<std::string, PrefValue> All() const override { return values_; }
+
+ private:
+  std::map<std::string, PrefValue> values_;
+};
