@@ -8,6 +8,8 @@
 
 namespace {
 Engine* g_current = nullptr;
+// Frame times summed in floats fall a hair short of round waits (0.1 + 0.1 + 0.1 < 0.3).
+constexpr float kWaitTolerance = 1e-6f;
 }  // namespace
 
 Engine::Engine(EngineOptions options)
@@ -290,11 +292,11 @@ void Engine::RunRoutines() {
     switch (promise.kind) {
       case Routine::WaitKind::Scaled:
         promise.remaining -= deltaTime_;
-        ready = promise.remaining <= 0.0f;
+        ready = promise.remaining <= kWaitTolerance;
         break;
       case Routine::WaitKind::Realtime:
         promise.remaining -= unscaledDeltaTime_;
-        ready = promise.remaining <= 0.0f;
+        ready = promise.remaining <= kWaitTolerance;
         break;
       case Routine::WaitKind::NextFrame:
       case Routine::WaitKind::None:
