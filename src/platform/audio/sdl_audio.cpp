@@ -1,0 +1,163 @@
+#include "platform/audio/sdl_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/audio/clip_synth.h"
+#include "platform/core/log.h"
+
+namespace {
+constexpr int kRate = 44100;
+constexpr int kOutputChannels = 2;
+constexpr int kFirstChannelCount = 16;
+constexpr int kMaxChannels = 256;  // far beyond what a scene holds; past it, Play is silent
+
+// A clip in the device's format: interleaved stereo, 16-bit. The chunk points into `pcm`.
+struct Clip {
+  std::vector<int16_t> pcm;
+  Mix_Chunk* chunk = nullptr;
+};
+}  // namespace
+
+struct SdlAudio::Device {
+  std::map<std::string, Clip, std::less<>> clips;
+  std::vector<ObjectId> owners;     // the AudioSource that holds each mixer channel
+  std::set<std::string> warnedClips;  // unknown clip names, warned about once each
+  bool warnedChannels = false;
+};
+
+SdlAudio::SdlAudio() = default;
+SdlAudio::~SdlAudio() { Close(); }
+
+bool SdlAudio::isOpen() const { return device_ != nullptr; }
+
+bool SdlAudio::Open() {
+  if (device_) return true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Debug::LogWarning(Str("Audio: no sound device (", SDL_GetError(), "); the game carries on silent"));
+    return false;
+  }
+  // No format changes allowed: SDL converts to the device, so the clips are made once, here.
+  if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kOutputChannels, 1024, nullptr, 0) != 0) {
+    Debug::LogWarning(Str("Audio: no sound device (", Mix_GetError(), "); the game carries on silent"));
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  auto device = std::make_unique<Device>();
+  for (std::string_view name : kSynthesizedClips) {
+    const std::vector<int16_t> mono = SynthesizeClip(name, kRate);
+    Clip& clip = device->clips[std::string(name)];
+    clip.pcm.reserve(mono.size() * kOutputChannels);
+    for (int16_t s : mono) clip.pcm.insert(clip.pcm.end(), kOutputChannels, s);
+    clip.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clip.pcm.data()),
+                                   static_cast<Uint32>(clip.pcm.size() * sizeof(int16_t)));
+  }
+  device->owners.resize(static_cast<size_t>(Mix_AllocateChannels(kFirstChannelCount)));
+  device_ = std::move(device);
+  AudioBackend::SetActive(this);
+  return true;
+}
+
+void SdlAudio::Close() {
+  if (!device_) return;
+  if (AudioBackend::active() == this) AudioBackend::SetActive(nullptr);
+  Mix_HaltChannel(-1);
+  for (auto& [name, clip] : device_->clips) {
+    if (clip.chunk) Mix_FreeChunk(clip.chunk);  // quick-loaded: the samples stay ours
+  }
+  device_.reset();
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudio::SetGlobalMute(bool mute) {
+  globalMute_ = mute;
+  if (!device_) return;
+  for (size_t ch = 0; ch < device_->owners.size(); ++ch) {
+    if (auto* source = dynamic_cast<AudioSource*>(ObjectRegistry::Resolve(device_->owners[ch]))) {
+      Mix_Volume(static_cast<int>(ch), VolumeFor(*source));
+    }
+  }
+}
+
+int SdlAudio::ChannelVolume(const AudioSource& source) const {
+  const int ch = OwnedChannel(source);
+  return ch < 0 ? -1 : Mix_Volume(ch, -1);
+}
+
+int SdlAudio::OwnedChannel(const AudioSource& source) const {
+  if (!device_) return -1;
+  const int ch = source.channel();
+  if (ch < 0 || ch >= static_cast<int>(device_->owners.size())) return -1;
+  return device_->owners[static_cast<size_t>(ch)] == source.id() ? ch : -1;
+}
+
+// A channel is free when the source that held it is gone.
+int SdlAudio::ClaimChannel(AudioSource& source) {
+  if (const int ch = OwnedChannel(source); ch >= 0) return ch;
+  auto& owners = device_->owners;
+  auto free = std::find_if(owners.begin(), owners.end(),
+                           [](const ObjectId& id) { return ObjectRegistry::Resolve(id) == nullptr; });
+  if (free == owners.end()) {
+    const size_t grown = std::min(owners.size() * 2, static_cast<size_t>(kMaxChannels));
+    if (grown == owners.size()) {
+      if (!device_->warnedChannels) {
+        Debug::LogWarning("Audio: every mixer channel is taken; more sources stay silent");
+      }
+      device_->warnedChannels = true;
+      return -1;
+    }
+    const size_t first = owners.size();
+    owners.resize(static_cast<size_t>(Mix_AllocateChannels(static_cast<int>(grown))));
+    if (owners.size() <= first) return -1;
+    free = owners.begin() + static_cast<std::ptrdiff_t>(first);
+  }
+  *free = source.id();
+  const int ch = static_cast<int>(free - owners.begin());
+  source.SetChannel(ch);
+  return ch;
+}
+
+int SdlAudio::VolumeFor(const AudioSource& source) const {
+  if (globalMute_ || source.mute()) return 0;
+  return static_cast<int>(std::lround(std::clamp(source.volume(), 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+void SdlAudio::Play(AudioSource& source) {
+  if (!device_ || !source.clip()) return;
+  const int ch = ClaimChannel(source);
+  if (ch < 0) return;
+  const auto clip = device_->clips.find(source.clip()->name);
+  if (clip == device_->clips.end() || !clip->second.chunk) {
+    Mix_HaltChannel(ch);  // playing a clip the device lacks: silence, not the previous clip
+    if (device_->warnedClips.insert(source.clip()->name).second) {
+      Debug::LogWarning(Str("Audio: no clip named \"", source.clip()->name, "\"; it plays silent"));
+    }
+    return;
+  }
+  Mix_Volume(ch, VolumeFor(source));
+  if (Mix_PlayChannel(ch, clip->second.chunk, source.loop() ? -1 : 0) < 0 &&
+      device_->warnedClips.insert(source.clip()->name).second) {
+    Debug::LogWarning(Str("Audio: cannot play \"", source.clip()->name, "\" (", Mix_GetError(), ")"));
+  }
+}
+
+void SdlAudio::Stop(AudioSource& source) {
+  if (const int ch = OwnedChannel(source); ch >= 0) Mix_HaltChannel(ch);
+}
+
+void SdlAudio::SetMute(AudioSource& source, bool) {
+  if (const int ch = OwnedChannel(source); ch >= 0) Mix_Volume(ch, VolumeFor(source));
+}
+
+bool SdlAudio::IsPlaying(const AudioSource& source) const {
+  const int ch = OwnedChannel(source);
+  return ch >= 0 && Mix_Playing(ch) != 0;
+}
