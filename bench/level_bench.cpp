@@ -1,0 +1,51 @@
+// Building levels from their files: the largest one, as a scene load does it (read, lay out,
+// create the objects, activate so every tile enters the physics world).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "content/assets.h"
+#include "content/level_builder.h"
+#include "content/level_layout.h"
+#include "content/levels_content.h"
+#include "platform/core/engine.h"
+
+namespace {
+
+void BM_BuildLargestLevel(benchmark::State& state) {
+  const std::string file = "levels/level7.toml";
+  const std::string text = ReadAssetText(file);
+  int tiles = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto engine = std::make_unique<Engine>(EngineOptions{.seed = 1});
+    state.ResumeTiming();
+    const LevelLayout layout = ParseLevel(text, file);
+    std::vector<GameObject*> spawnPoints;
+    GameObject* level = BuildLevel(*engine, layout, nullptr, spawnPoints);
+    level->SetActive(true);
+    tiles = layout.TileCount();
+    state.PauseTiming();
+    engine.reset();
+    state.ResumeTiming();
+  }
+  state.counters["tiles"] = tiles;
+}
+BENCHMARK(BM_BuildLargestLevel)->Unit(benchmark::kMillisecond);
+
+// All eight levels, as the scene builder makes them (inactive: no physics yet).
+void BM_BuildAllLevels(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto engine = std::make_unique<Engine>(EngineOptions{.seed = 1});
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(BuildLevels(*engine).levels);
+    state.PauseTiming();
+    engine.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_BuildAllLevels)->Unit(benchmark::kMillisecond);
+
+}  // namespace

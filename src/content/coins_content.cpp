@@ -1,0 +1,32 @@
+#include "content/coins_content.h"
+
+#include <memory>
+
+#include "content/tunables.h"
+#include "floor/coin.h"
+#include "floor/hex_control.h"
+#include "platform/core/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/render/mesh_renderer.h"
+
+GameObject* BuildCoinTemplate(Engine& engine) {
+  GameObject* holder = engine.CreateGameObject("CoinTemplate");
+  holder->SetActive(false);
+  GameObject* coin = engine.CreateGameObject("Coin", holder);
+  coin->SetTag("Coin");
+  auto* trigger = coin->AddComponent<SphereCollider>();
+  trigger->SetRadius(0.5f);
+  trigger->SetTrigger(true);
+  coin->AddComponent<MeshRenderer>(MeshKind::Coin, std::make_shared<Material>("Gold", Color(1.0f, 0.78f, 0.1f, 1.0f)));
+  coin->AddComponent<Coin>();
+  return coin;
+}
+
+GameObject* AddCoinSpawner(Engine& engine, GameObject* coinTemplate) {
+  const Tunables tunables = Tunables::Load("floor");
+  GameObject* coins = engine.CreateGameObject("Coins");
+  auto* control = coins->AddComponent<HexControl>();
+  control->coin = coinTemplate;
+  control->coinCount = tunables.Int("coinCount", 40, 0, 10000);
+  return coins;
+}

@@ -1,0 +1,88 @@
+#include "content/level_builder.h"
+
+#include <memory>
+
+#include "floor/hex_destroy_anim.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/physics/collider.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace {
+// The tiles of one floor share a material; each tile's renderer makes its own instance the
+// first time the break-up changes its colour.
+void AddTiles(Engine& engine, GameObject* holder, const std::vector<Vector3>& centres, const MaterialRef& material,
+              const char* tag, bool selfBreaking) {
+  for (const Vector3& centre : centres) {
+    GameObject* tile = engine.CreateGameObject("Hex", holder);
+    tile->SetTag(tag);
+    tile->transform().SetLocalPosition(centre);
+    auto* collider = tile->AddComponent<HexCollider>();
+    collider->SetRadius(kTileRadius);
+    collider->SetHeight(kTileHeight);
+    tile->AddComponent<MeshRenderer>(MeshKind::HexTile, material);
+    if (selfBreaking) tile->AddComponent<HexDestroyAnim>();
+  }
+}
+
+// A static box collider with its mesh on a child, so the mesh's scale never reaches the collider.
+GameObject* AddBox(Engine& engine, GameObject* parent, const char* name, const char* tag, const Vector3& centre,
+                   const Vector3& size, MeshKind mesh, const Color& colour) {
+  GameObject* box = engine.CreateGameObject(name, parent);
+  box->SetTag(tag);
+  box->transform().SetLocalPosition(centre);
+  box->AddComponent<BoxCollider>()->SetSize(size);
+  GameObject* look = engine.CreateGameObject(Str(name, "Mesh"), box);
+  look->transform().SetLocalScale(size);
+  look->AddComponent<MeshRenderer>(mesh, std::make_shared<Material>(Str(name, "Material"), colour));
+  return box;
+}
+}  // namespace
+
+GameObject* BuildLevel(Engine& engine, const LevelLayout& layout, GameObject* parent,
+                       std::vector<GameObject*>& spawnPoints) {
+  GameObject* level = engine.CreateGameObject(layout.name, parent);
+  level->SetActive(false);
+
+  for (size_t i = 0; i < layout.floors.size(); ++i) {
+    const FloorLayout& floor = layout.floors[i];
+    GameObject* holder = engine.CreateGameObject(Str("Floor", i), level);
+    auto material = std::make_shared<Material>(Str("Floor", i), floor.color);
+    // Self-breaking tiles are no claimant's: their own behaviour breaks them.
+    AddTiles(engine, holder, floor.tiles, material, floor.selfBreaking ? "Untagged" : "Hex", floor.selfBreaking);
+    for (const WallLayout& wall : floor.walls) {
+      GameObject* w = AddBox(engine, holder, "Wall", "Wall", wall.center, wall.size, MeshKind::Box,
+                             Color(0.55f, 0.5f, 0.45f, 1.0f));
+      w->transform().SetLocalEulerAngles(Vector3(0.0f, wall.angle, 0.0f));
+    }
+  }
+
+  // Not tagged "Hex", so nobody claims these tiles during the countdown.
+  GameObject* platform = engine.CreateGameObject("StartPlatform", level);
+  AddTiles(engine, platform, layout.startPlatform.tiles,
+           std::make_shared<Material>("StartPlatform", layout.startPlatform.color), "Untagged", false);
+
+  GameObject* spawns = engine.CreateGameObject("SpawnPoints", level);
+  spawnPoints.clear();
+  for (size_t i = 0; i < layout.spawnPoints.size(); ++i) {
+    GameObject* point = engine.CreateGameObject(Str("SpawnPoint", i), spawns);
+    point->transform().SetLocalPosition(layout.spawnPoints[i]);
+    spawnPoints.push_back(point);
+  }
+
+  // The trigger's top is the lava surface; the visible plane lies on it.
+  const LavaLayout& lava = layout.lava;
+  constexpr float kLavaThickness = 4.0f;
+  const Vector3 size(lava.halfExtents.x * 2.0f, kLavaThickness, lava.halfExtents.y * 2.0f);
+  GameObject* trigger = engine.CreateGameObject("Lava", level);
+  trigger->SetTag("Lava");
+  trigger->transform().SetLocalPosition(Vector3(lava.center.x, lava.surfaceY - kLavaThickness * 0.5f, lava.center.y));
+  auto* box = trigger->AddComponent<BoxCollider>();
+  box->SetSize(size);
+  box->SetTrigger(true);
+  GameObject* plane = engine.CreateGameObject("LavaPlane", trigger);
+  plane->transform().SetLocalPosition(Vector3(0.0f, kLavaThickness * 0.5f, 0.0f));
+  plane->transform().SetLocalScale(Vector3(size.x, 1.0f, size.z));
+  plane->AddComponent<MeshRenderer>(MeshKind::LavaPlane, std::make_shared<Material>("Lava", lava.color));
+  return level;
+}

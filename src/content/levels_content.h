@@ -1,0 +1,25 @@
+#pragma once
+// The eight levels of the game, built from assets/levels/level0.toml .. level7.toml.
+//
+// Each level is one child of `levels` (child index = level number), built inactive: the match
+// controller activates the one it plays. A level holds its floors of tiles (tagged "Hex", a
+// static HexCollider and a MeshRenderer each), an object named "StartPlatform" whose children
+// are the tiles the characters wait on during the countdown (not tagged "Hex", so they survive
+// it), its spawn points, optional walls (tagged "Wall") and the lava below the lowest floor (a
+// trigger box tagged "Lava" and a visual plane).
+#include <vector>
+
+class Engine;
+class GameObject;
+
+inline constexpr int kLevelCount = 8;
+inline constexpr int kSpawnPointsPerLevel = 9;
+
+struct LevelsContent {
+  GameObject* levels = nullptr;                       // child i = level i (all built, caller activates one)
+  std::vector<std::vector<GameObject*>> spawnPoints;  // nine per level, above its start platform
+  std::vector<int> tileCounts;                        // tiles per level
+};
+
+// Reads and builds every level. A bad level file throws ContentError naming the file and line.
+LevelsContent BuildLevels(Engine& engine);

@@ -1,0 +1,12 @@
+#pragma once
+// A coin floating above the floor: spins about the world's vertical axis. Characters pick it up
+// through their own trigger hooks (they know it by its tag "Coin").
+#include "platform/core/component.h"
+
+class Coin final : public Behaviour {
+ public:
+  // Degrees per second, in the negative sense of the engine's angle convention.
+  static constexpr float kSpinSpeed = -150.0f;
+
+  void Update() override;
+};

@@ -1,0 +1,38 @@
+#include "floor/tile_fade.h"
+
+#include <algorithm>
+
+#include "floor/deneme.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace tile_fade {
+
+float StageDelta(float elapsed) {
+  if (elapsed <= 0.3f) return 0.02f;
+  if (elapsed <= 0.6f) return -0.04f;
+  if (elapsed <= 0.9f) return 0.02f;
+  return -0.04f;
+}
+
+void ApplyColourStage(GameObject& tile, float elapsed) {
+  auto* renderer = tile.GetComponent<MeshRenderer>();
+  if (!renderer) return;
+  const float delta = StageDelta(elapsed);
+  // material() is the tile's own instance, so the renderer already draws what is changed here.
+  Material& material = renderer->material();
+  deneme::ChangeRenderMode(material, deneme::BlendMode::Opaque);
+  const Color c = material.color();
+  material.SetColor(Color(c.x + delta, c.y + delta, c.z + delta, kFadeAlpha));
+}
+
+void SinkStep(GameObject& tile, float deltaTime) {
+  const float t = std::clamp(deltaTime * 5.0f, 0.0f, 1.0f);
+  Transform& transform = tile.transform();
+  const Vector3 p = transform.position();
+  transform.SetPosition(Lerp(p, Vector3(p.x, p.y - 1.0f, p.z), t));
+  if (Log::Enabled(LogLevel::Debug)) Debug::LogVerbose(Vector3Text(transform.position()));
+}
+
+}  // namespace tile_fade
