@@ -4,6 +4,7 @@
 // A disabled collider (or one on an inactive object) is not in the world at all.
 #include "platform/core/component.h"
 
+class PhysicsWorld;
 class Rigidbody;
 
 struct Bounds {
@@ -26,8 +27,10 @@ class Collider : public Component {
   void SetCenter(const Vector3& c);
   // World-space box around the collider.
   Bounds bounds() const;
+  // The body this collider moves with: a Rigidbody on its object or the nearest parent.
   Rigidbody* attachedRigidbody() const;
 
+  // Backend slot (owned by the physics world); null while the collider is not in the world.
   void* backend() const { return backend_; }
   void SetBackend(void* backend) { backend_ = backend; }
 
@@ -46,6 +49,7 @@ class Collider : public Component {
   bool isTrigger_ = false;
   Vector3 center_{0.0f};
   void* backend_ = nullptr;
+  PhysicsWorld* world_ = nullptr;  // the world it is in, while it is in one
 };
 
 // Upright capsule (along the object's y axis).

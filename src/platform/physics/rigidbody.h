@@ -5,6 +5,8 @@
 
 #include "platform/core/component.h"
 
+class PhysicsWorld;
+
 enum class ForceMode {
   Force,    // applied over the next fixed step (mass-dependent)
   Impulse,  // instant change of momentum (mass-dependent)
@@ -44,7 +46,7 @@ class Rigidbody final : public Component {
   void SetAngularVelocity(const Vector3& v);
   void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
 
-  // Backend slot (owned by the physics world).
+  // Backend slot (owned by the physics world); null while the body is not in the world.
   void* backend() const { return backend_; }
   void SetBackend(void* backend) { backend_ = backend; }
 
@@ -61,4 +63,5 @@ class Rigidbody final : public Component {
   uint32_t constraints_ = kFreezeNone;
   Vector3 pendingVelocity_{0.0f};  // kept while the body is not in the world
   void* backend_ = nullptr;
+  PhysicsWorld* world_ = nullptr;  // the world it is in, while it is in one
 };

@@ -9,25 +9,25 @@ std::unique_ptr<PrefsStore>& Active() {
   return store;
 }
 
-const char* TypeName(const PrefValue& v) {
-  switch (v.index()) {
-    case 0: return "int";
-    case 1: return "float";
-    default: return "string";
-  }
-}
-
 // The stored value as T, or the default with a warning when the key holds another type.
 template <class T>
 T Read(const std::string& key, const T& defaultValue, const char* wanted) {
   const auto value = Active()->Get(key);
   if (!value) return defaultValue;
   if (const T* v = std::get_if<T>(&*value)) return *v;
-  Debug::LogWarning(Str("stored setting \"", key, "\" holds a ", TypeName(*value), ", read as ", wanted,
+  Debug::LogWarning(Str("stored setting \"", key, "\" holds a ", PrefTypeName(*value), ", read as ", wanted,
                         "; using the default"));
   return defaultValue;
 }
 }  // namespace
+
+const char* PrefTypeName(const PrefValue& value) {
+  switch (value.index()) {
+    case 0: return "int";
+    case 1: return "float";
+    default: return "string";
+  }
+}
 
 PrefsStore& PrefsStore::active() { return *Active(); }
 

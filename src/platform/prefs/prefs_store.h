@@ -1,6 +1,7 @@
 #pragma once
-// The store behind PlayerPrefs. Until a file store is opened, values live in memory (tests,
-// and tools that must not touch the player's data).
+// The store behind PlayerPrefs. Until a file store is opened (SqlitePrefsStore), values live in
+// memory (tests, and tools that must not touch the player's data).
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -9,12 +10,16 @@
 
 using PrefValue = std::variant<int32_t, float, std::string>;
 
+// "int", "float" or "string".
+const char* PrefTypeName(const PrefValue& value);
+
 class PrefsStore {
  public:
   virtual ~PrefsStore() = default;
   virtual std::optional<PrefValue> Get(const std::string& key) const = 0;
-  virtual void Set(const std::string& key, const PrefValue& value) = 0;
-  virtual void DeleteAll() = 0;
+  // Both return false (after logging why) when the change could not be stored.
+  virtual bool Set(const std::string& key, const PrefValue& value) = 0;
+  virtual bool DeleteAll() = 0;
   virtual std::map<std::string, PrefValue> All() const = 0;
 
   // The store PlayerPrefs uses; a fresh memory store when none was installed.
@@ -26,8 +31,14 @@ class PrefsStore {
 class MemoryPrefsStore final : public PrefsStore {
  public:
   std::optional<PrefValue> Get(const std::string& key) const override;
-  void Set(const std::string& key, const PrefValue& value) override { values_[key] = value; }
-  void DeleteAll() override { values_.clear(); }
+  bool Set(const std::string& key, const PrefValue& value) override {
+    values_[key] = value;
+    return true;
+  }
+  bool DeleteAll() override {
+    values_.clear();
+    return true;
+  }
   std::map<std::string, PrefValue> All() const override { return values_; }
 
  private:

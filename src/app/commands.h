@@ -1,0 +1,30 @@
+#pragma once
+// The commands of the `crumble` executable. main.cpp parses the options every command shares,
+// then hands the rest of the command line to one of these.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/prefs/config.h"
+
+struct CommonOptions {
+  std::string dataDir;            // save data and crumble.log; resolved, never empty
+  std::optional<uint64_t> seed;   // --seed; none: seeded from the clock
+  LogLevel logLevel = LogLevel::Info;
+  std::string configPath;         // --config; empty when not given
+  Config config;                  // --config file with CRUMBLE_<NAME> environment overrides
+};
+
+// Each returns the process exit code: 0 success, 1 failure, 2 usage error.
+int RunPlay(const CommonOptions& options, const std::vector<std::string>& args);
+int RunSimulate(const CommonOptions& options, const std::vector<std::string>& args);
+int RunScreenshot(const CommonOptions& options, const std::vector<std::string>& args);
+int RunScript(const CommonOptions& options, const std::vector<std::string>& args);  // crumble run SCRIPT
+int RunPrefs(const CommonOptions& options, const std::vector<std::string>& args);
+
+// Exit codes shared by the commands.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;

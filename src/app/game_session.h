@@ -1,0 +1,38 @@
+#pragma once
+// A game without a window: an engine with the seed, scripted pointer and keys, and scene 0
+// built by the game's content. Headless commands drive it frame by frame; the window commands
+// build on it and draw what it holds.
+#include <cstdint>
+#include <optional>
+
+#include "content/game_scene.h"
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
+
+class GameController;
+
+struct GameSessionOptions {
+  std::optional<uint64_t> seed;  // none: seeded from the clock
+  SceneOptions scene;
+};
+
+class GameSession {
+ public:
+  // Starts as a fresh launch would: the match statics and the ad SDK as at process start, then
+  // scene 0 is built (its start hooks run in the first frame). Throws ContentError for a bad
+  // asset file.
+  explicit GameSession(const GameSessionOptions& options);
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  Engine& engine() { return engine_; }
+  ScriptedInput& input() { return input_; }
+  void Frame(float seconds) { engine_.Frame(seconds); }
+
+  // The match controller of the current scene, or nullptr.
+  static GameController* controller();
+
+ private:
+  Engine engine_;
+  ScriptedInput input_;
+};

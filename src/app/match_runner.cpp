@@ -1,0 +1,161 @@
+#include "app/match_runner.h"
+
+#include <algorithm>
+#include <memory>
+#include <set>
+
+#include "content/ui_content.h"
+#include "match/game_controller.h"
+#include "match/standings.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/physics_world.h"
+#include "platform/prefs/player_prefs.h"
+
+namespace {
+
+constexpr float kCountdownLimitSeconds = 10.0f;  // the match starts 3 s after the start press
+constexpr float kNextLevelLimitSeconds = 30.0f;  // for the ad and the reload after the end
+constexpr float kRetrySeconds = 1.0f;            // between presses of the next-level control
+
+// Counts the coins the player's character touches (each coin once), whichever build it is.
+class CoinPickupCounter final : public Behaviour {
+ public:
+  explicit CoinPickupCounter(std::shared_ptr<int> count) : count_(std::move(count)) {}
+  void OnTriggerEnter(Collider& other) override {
+    const ObjectId id = other.gameObject()->id();
+    if (other.gameObject()->CompareTag("Coin") && seen_.insert({id.slot, id.generation}).second) ++*count_;
+  }
+
+ private:
+  std::shared_ptr<int> count_;
+  std::set<std::pair<uint32_t, uint32_t>> seen_;
+};
+
+// The floor the character stands on: the parent of the tile right under its feet, if any.
+const GameObject* FloorUnder(const GameObject& character) {
+  RaycastHit hit;
+  const Vector3 feet = character.transform().position();
+  if (!Physics::Raycast(feet + vec3::kUp * 0.3f, vec3::kDown, hit, 1.5f)) return nullptr;
+  const GameObject* tile = hit.gameObject();
+  const GameObject* floor = tile ? tile->parent() : nullptr;
+  if (!floor) return nullptr;
+  const bool isTile = tile->CompareTag("Hex") || tile->CompareTag("Ex") || floor->name() == "StartPlatform";
+  return isTile ? floor : nullptr;
+}
+
+bool StillStanding(GameObject* character) {
+  if (!character || character->destroyPending()) return false;
+  const auto* capsule = character->GetComponent<CapsuleCollider>();
+  return capsule && capsule->enabled();
+}
+
+}  // namespace
+
+MatchRunner::MatchRunner(GameSession& session, const MatchRunnerOptions& options, Autopilot& autopilot)
+    : session_(session), options_(options), autopilot_(autopilot) {}
+
+void MatchRunner::Frame() {
+  if (options_.autopilot) autopilot_.Steer();
+  session_.Frame(options_.frameSeconds);
+}
+
+bool MatchRunner::Play(MatchReport& report, std::string& error) {
+  report = {};
+  report.coinBalanceBefore = PlayerPrefs::GetInt("Coin", 0);
+  const Handle<GameObject> player = GameObject::Find("Player");
+  const auto coins = std::make_shared<int>(0);
+  if (player) player->AddComponent<CoinPickupCounter>(coins);
+
+  session_.Frame(options_.frameSeconds);  // the scene's start hooks
+  ++report.frames;
+  GameController* controller = GameSession::controller();
+  if (!controller || !player) {
+    error = "the scene has no match controller or no player";
+    return false;
+  }
+  report.level = controller->currentLevel();
+  std::vector<Handle<GameObject>> tiles;
+  for (GameObject* tile : GameObject::FindGameObjectsWithTag("Hex")) tiles.push_back(tile);
+  report.tilesTotal = static_cast<int>(tiles.size());
+
+  auto record = [&] {
+    report.playerCoinsPicked = *coins;
+    report.tilesRemoved = 0;
+    for (const auto& tile : tiles) report.tilesRemoved += tile ? 0 : 1;
+    Record(report);
+  };
+
+  if (!PressButton(kStartButton)) {
+    error = "the start control could not be pressed";
+    return false;
+  }
+  const auto countdownFrames = static_cast<uint64_t>(kCountdownLimitSeconds / options_.frameSeconds);
+  bool started = false;
+  while (true) {
+    Frame();
+    ++report.frames;
+    started = started || GameController::gameStarted;
+    if (const GameObject* floor = player ? FloorUnder(*player) : nullptr) {
+      if (report.playerFloors.empty() || report.playerFloors.back() != floor->name()) {
+        report.playerFloors.push_back(floor->name());
+      }
+    }
+    if (started && !GameController::gameStarted) {
+      report.ended = true;
+      break;
+    }
+    if (!started && report.frames > countdownFrames) {
+      error = "the countdown did not start the match";
+      return false;
+    }
+    if (GameController::timer > options_.maxSeconds) {
+      record();
+      error = "the match had not ended after " + std::to_string(static_cast<int>(options_.maxSeconds)) +
+              " s of match clock";
+      return false;
+    }
+  }
+  record();
+  return NextLevel(error);
+}
+
+void MatchRunner::Record(MatchReport& report) const {
+  report.matchSeconds = GameController::timer;
+  report.coinBalance = PlayerPrefs::GetInt("Coin", 0);
+  report.stateHash = session_.engine().physics().StateHash();
+  report.standings.clear();
+  report.playerPlace.reset();
+  for (const Standings::Elimination& e : Standings::eliminations) {
+    report.standings.push_back({e.name, e.place, e.isPlayer});
+    if (e.isPlayer) report.playerPlace = e.place;
+  }
+  GameController* controller = GameSession::controller();
+  if (!controller) return;
+  for (const Handle<GameObject>& character : controller->characters) {
+    if (!StillStanding(character.get())) continue;
+    const bool isPlayer = character->CompareTag("Player");
+    report.standings.push_back(
+        {isPlayer ? PlayerPrefs::GetString("PlayerName") : character->name(), std::nullopt, isPlayer});
+    // The player still standing when the match has ended is the last one: number 1.
+    if (isPlayer && !GameController::gameStarted) report.playerPlace = 1;
+  }
+  if (report.playerPlace) report.placeBonus = Standings::PlaceBonus(*report.playerPlace);
+}
+
+// The end panel's next-level control asks for the interstitial; when it closes, the controller
+// loads the next level. Pressed again now and then in case no ad was ready yet.
+bool MatchRunner::NextLevel(std::string& error) {
+  const int loads = session_.engine().sceneLoads();
+  const auto retryFrames = std::max<uint64_t>(1, static_cast<uint64_t>(kRetrySeconds / options_.frameSeconds));
+  const auto limitFrames = static_cast<uint64_t>(kNextLevelLimitSeconds / options_.frameSeconds);
+  bool pressed = false;
+  for (uint64_t frame = 0; frame < limitFrames; ++frame) {
+    if (frame % retryFrames == 0) pressed = PressButton(kNextLevelButton) || pressed;
+    Frame();
+    if (session_.engine().sceneLoads() > loads) return true;
+  }
+  error = pressed ? "the next level did not load after the end panel's control was pressed"
+                  : "the end panel's next-level control could not be pressed";
+  return false;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Plays one match of a GameSession through the game's own flow: press the start control, play
+// (the autopilot steers, or nobody does), wait for the end panel, then press its next-level
+// control and wait for the reload into the next match. Reports what the match came to.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/autopilot.h"
+#include "app/game_session.h"
+
+struct MatchReport {
+  struct Standing {
+    std::string name;
+    std::optional<int> place;  // none: still standing when the match ended
+    bool isPlayer = false;
+  };
+  int level = 0;
+  bool ended = false;         // the end of the match was reached
+  uint64_t frames = 0;        // from the scene's first frame to the end of the match
+  float matchSeconds = 0.0f;  // the match clock
+  std::optional<int> playerPlace;
+  int playerCoinsPicked = 0;
+  std::optional<int> placeBonus;
+  int coinBalanceBefore = 0;  // stored "Coin" when the scene was loaded
+  int coinBalance = 0;        // stored "Coin" when the match ended
+  int tilesTotal = 0;
+  int tilesRemoved = 0;
+  std::vector<Standing> standings;
+  uint64_t stateHash = 0;
+  // The floors the player stood on, in order ("StartPlatform", "Floor0", ...), each change once.
+  std::vector<std::string> playerFloors;
+};
+
+struct MatchRunnerOptions {
+  float frameSeconds = 1.0f / 60.0f;
+  float maxSeconds = 300.0f;  // of match clock
+  bool autopilot = true;      // false: nobody touches the screen
+};
+
+class MatchRunner {
+ public:
+  MatchRunner(GameSession& session, const MatchRunnerOptions& options, Autopilot& autopilot);
+
+  // Plays the match of the scene that is loaded now. On success the next match's scene is
+  // loaded (but has not run a frame) when it returns. On failure returns nothing and sets
+  // `error`; `report` then holds what was measured up to then.
+  bool Play(MatchReport& report, std::string& error);
+
+ private:
+  void Frame();
+  void Record(MatchReport& report) const;
+  bool NextLevel(std::string& error);
+
+  GameSession& session_;
+  MatchRunnerOptions options_;
+  Autopilot& autopilot_;
+};

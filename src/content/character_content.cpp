@@ -1,0 +1,263 @@
+#include "content/character_content.h"
+
+#include <memory>
+
+#include "content/bots_content.h"
+#include "content/tunables.h"
+#include "floor/hex_destroyer.h"
+#include "match/name_tag.h"
+#include "platform/anim/animator.h"
+#include "platform/audio/audio_source.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/joystick.h"
+#include "platform/ui/ui.h"
+#include "player/camera_follow.h"
+#include "player/control_player.h"
+#include "player/player_animation.h"
+#include "player/player_controller.h"
+#include "player/player_manager.h"
+#include "player/player_move.h"
+#include "player/player_skin.h"
+#include "player/player_sounds.h"
+
+namespace {
+
+constexpr const char* kAnimalNames[kAnimalCount] = {"Bunny", "Cat", "Bear"};
+
+struct SkinLook {
+  const char* name;
+  Color colors[kAnimalCount];  // bunny, cat, bear
+  const char* pattern;         // texture name, or "" for a plain colour
+};
+
+// The skin catalogue, in shop order: skin 0 is every animal's own coat.
+constexpr SkinLook kSkins[] = {
+    {"Classic", {{0.96f, 0.94f, 0.92f, 1}, {0.95f, 0.62f, 0.28f, 1}, {0.55f, 0.36f, 0.22f, 1}}, ""},
+    {"Midnight", {{0.22f, 0.24f, 0.34f, 1}, {0.16f, 0.16f, 0.20f, 1}, {0.12f, 0.12f, 0.16f, 1}}, ""},
+    {"Mint", {{0.62f, 0.92f, 0.78f, 1}, {0.55f, 0.88f, 0.72f, 1}, {0.45f, 0.80f, 0.64f, 1}}, ""},
+    {"Tiger", {{0.98f, 0.70f, 0.30f, 1}, {0.98f, 0.60f, 0.18f, 1}, {0.90f, 0.52f, 0.16f, 1}}, "skin_stripes"},
+    {"Dotty", {{0.98f, 0.74f, 0.84f, 1}, {0.96f, 0.86f, 0.60f, 1}, {0.84f, 0.66f, 0.50f, 1}}, "skin_spots"},
+};
+
+// The face catalogue, in shop order, shared by every animal.
+constexpr const char* kFaces[] = {"happy", "cool", "sleepy", "grumpy", "wink"};
+
+CharacterLooks MakeLooks() {
+  CharacterLooks looks;
+  for (const SkinLook& skin : kSkins) {
+    looks.skinNames.emplace_back(skin.name);
+    for (int animal = 0; animal < kAnimalCount; ++animal) {
+      auto material = std::make_shared<Material>(std::string(kAnimalNames[animal]) + skin.name,
+                                                 skin.colors[animal]);
+      material->SetTexture(skin.pattern);
+      looks.skins[static_cast<size_t>(animal)].push_back(std::move(material));
+    }
+  }
+  for (const char* face : kFaces) {
+    looks.faceNames.emplace_back(face);
+    auto material = std::make_shared<Material>(std::string("Face_") + face);
+    material->SetTexture(std::string("face_") + face);
+    looks.faces.push_back(std::move(material));
+  }
+  return looks;
+}
+
+std::vector<AudioClipRef> EffectClips() {
+  // By effect index: 0 bump into a bot, 1 jump, 2 tile removed, 3 coin.
+  std::vector<AudioClipRef> clips;
+  for (const char* name : {"bump", "jump", "tile", "coin"}) {
+    clips.push_back(std::make_shared<AudioClip>(AudioClip{name}));
+  }
+  return clips;
+}
+
+GameObject* Child(Engine& engine, GameObject* parent, const char* name, const Vector3& localPosition) {
+  GameObject* child = engine.CreateGameObject(name, parent);
+  child->transform().SetLocalPosition(localPosition);
+  return child;
+}
+
+struct Body {
+  float mass, drag, radius, height, footLift;
+};
+
+Body ReadBody(const Tunables& t) {
+  return {t.Float("body.mass", 1.5f, 0.01f, 100.0f), t.Float("body.drag", 0.0f, 0.0f, 50.0f),
+          t.Float("body.capsule_radius", 0.35f, 0.05f, 2.0f), t.Float("body.capsule_height", 1.3f, 0.1f, 5.0f),
+          t.Float("body.foot_lift", 0.95f, 0.0f, 5.0f)};
+}
+
+void AddBody(GameObject* character, const Body& b) {
+  auto* body = character->AddComponent<Rigidbody>();
+  body->SetMass(b.mass);
+  body->SetDrag(b.drag);
+  body->SetConstraints(kFreezeRotation);
+  auto* capsule = character->AddComponent<CapsuleCollider>();
+  capsule->SetRadius(b.radius);
+  capsule->SetHeight(b.height);
+  capsule->SetCenter({0.0f, b.height * 0.5f - b.footLift, 0.0f});
+}
+
+PlayerManager* FindHolder(Engine& engine) {
+  GameObject* gm = engine.Find("GameManager");
+  return gm ? gm->GetComponent<PlayerManager>() : nullptr;
+}
+
+// The on-screen joystick under the UI's canvas, hidden until the menu shows it as play begins.
+Joystick* BuildJoystick(Engine& engine) {
+  GameObject* joystick = engine.CreateGameObject("Variable Joystick", engine.Find("Canvas"));
+  auto* rect = joystick->AddComponent<UIRect>();  // drags may start anywhere in the lower half
+  rect->anchorMin = Vector2(0.0f, 0.0f);
+  rect->anchorMax = Vector2(1.0f, 0.5f);
+  rect->offsetMin = rect->offsetMax = Vector2(0.0f);
+  joystick->AddComponent<Image>()->sprite = "joystick";
+  auto* stick = joystick->AddComponent<Joystick>();
+  joystick->SetActive(false);
+  return stick;
+}
+
+void AddControllerBuild(Engine& engine, GameObject* player, const Tunables& t, const MatchUi& ui,
+                        const Handle<Text>& nameLabel) {
+  auto* controller = player->AddComponent<PlayerController>();
+  controller->variableJoystick = BuildJoystick(engine);
+  controller->speed = t.Float("speed", 4.0f, 0.0f, 50.0f);
+  controller->sounds = EffectClips();
+  // The holder's sources, so the match controller's sound switch reaches the player's effects.
+  if (const PlayerManager* holder = FindHolder(engine)) {
+    controller->aSource = holder->aSource;
+    controller->aSourceHex = holder->aSourceHex;
+  }
+  controller->NameLabel = nameLabel;
+  controller->playerAnimator = player->GetComponent<Animator>();
+  controller->BunnyRay = Child(engine, player, "BunnyRay",
+                               {0.0f, t.Float("probes.bunny_ray_height", 0.3f, -1.0f, 3.0f),
+                                t.Float("probes.bunny_ray_forward", 0.0f, -1.0f, 3.0f)});
+  const CharacterLooks& looks = Looks();
+  controller->faces = looks.faces;
+  controller->bunnyMats = looks.skins[0];
+  controller->catMats = looks.skins[1];
+  controller->bearMats = looks.skins[2];
+  controller->coinText = ui.coinText;
+  controller->endPanel = ui.endPanel;
+  controller->statsText = ui.statsText;
+  controller->statText = ui.statText;
+}
+
+void AddDragBuild(Engine& engine, GameObject* player, const Tunables& t, const Body& body, const MatchUi& ui,
+                  GameObject* nameTag) {
+  GameObject* frontRayPoint = Child(engine, player, "FrontRayPoint",
+                                    {0.0f, t.Float("probes.front_height", -0.3f, -3.0f, 3.0f),
+                                     t.Float("probes.front_forward", 0.6f, 0.0f, 3.0f)});
+
+  // A thin upright box through the capsule's middle: its half height is the ground ray's
+  // length, and the part below the feet presses in the tile stood on.
+  GameObject* groundCheck = Child(engine, player, "GroundCheck", vec3::kZero);
+  auto* groundBox = groundCheck->AddComponent<BoxCollider>();
+  const float halfHeight = t.Float("ground_check.half_height", 1.05f, 0.05f, 5.0f);
+  const float width = t.Float("ground_check.width", 0.1f, 0.01f, 2.0f);
+  groundBox->SetTrigger(true);
+  groundBox->SetSize({width, halfHeight * 2.0f, width});
+  groundBox->SetCenter({0.0f, body.height * 0.5f - body.footLift, 0.0f});
+  groundCheck->AddComponent<ControlPlayer>();
+
+  if (PlayerManager* holder = FindHolder(engine)) {
+    holder->frontRayPoint = frontRayPoint;
+    holder->downTrigger = groundCheck;
+    holder->coinText = ui.coinText;
+  }
+
+  auto* move = player->AddComponent<PlayerMove>();
+  move->nameTag = nameTag;
+  move->statsText = ui.statsText;
+  move->statText = ui.statText;
+  move->statText2 = ui.statText2;
+  move->endPanel = ui.endPanel;
+  move->collectedCoinText = ui.collectedCoinText;
+  move->bonusCoinText = ui.bonusCoinText;
+  move->totalCoinText = ui.totalCoinText;
+  move->inGamePanel = ui.inGamePanel;
+  player->AddComponent<PlayerSounds>();
+  player->AddComponent<PlayerAnimation>();
+  player->AddComponent<HexDestroyer>();
+}
+
+}  // namespace
+
+const CharacterLooks& Looks() {
+  static const CharacterLooks looks = MakeLooks();
+  return looks;
+}
+
+GameObject* BuildModelHolder(Engine& engine, GameObject* character, float footLift) {
+  GameObject* holder = Child(engine, character, "Models", {0.0f, -footLift, 0.0f});
+  for (int animal = 0; animal < kAnimalCount; ++animal) {
+    GameObject* model = engine.CreateGameObject(kAnimalNames[animal], holder);
+    engine.CreateGameObject("Armature", model);
+    GameObject* meshes = engine.CreateGameObject("Meshes", model);
+    const MaterialRef& skin = Looks().skins[static_cast<size_t>(animal)].at(0);
+    auto* body = engine.CreateGameObject("Body", meshes)->AddComponent<SkinnedMeshRenderer>(MeshKind::AnimalBody, skin);
+    body->SetAnimal(animal);
+    auto* face = engine.CreateGameObject("Face", meshes)->AddComponent<SkinnedMeshRenderer>(MeshKind::AnimalFace,
+                                                                                           Looks().faces.at(0));
+    face->SetAnimal(animal);
+  }
+  return holder;
+}
+
+GameObject* BuildPlayer(Engine& engine, PlayerBuild build, const MatchUi& ui) {
+  const Tunables t = Tunables::Load("player");
+  const Body body = ReadBody(t);
+
+  GameObject* player = engine.CreateGameObject("Player");
+  player->SetTag("Player");
+  BuildModelHolder(engine, player, body.footLift);
+  AddBody(player, body);
+  player->AddComponent<Animator>();
+  player->AddComponent<PlayerSkin>();
+
+  GameObject* nameTag = BuildNameTag(engine, player, t.Float("label.height", 1.0f, 0.0f, 5.0f), nullptr);
+  GameObject* labelObject = nameTag->GetChild(0);
+  const Handle<Text> nameLabel = labelObject ? labelObject->GetComponent<Text>() : nullptr;
+  if (auto* tag = nameTag->GetComponent<NameTag>()) tag->playerText = nameLabel;
+
+  if (build == PlayerBuild::Drag) {
+    AddDragBuild(engine, player, t, body, ui, nameTag);
+  } else {
+    AddControllerBuild(engine, player, t, ui, nameLabel);
+  }
+  return player;
+}
+
+GameObject* BuildGameManager(Engine& engine) {
+  const Tunables t = Tunables::Load("player");
+  GameObject* gm = engine.CreateGameObject("GameManager");
+  auto* holder = gm->AddComponent<PlayerManager>();
+  holder->speed = t.Float("drag.speed", 4.0f, 0.0f, 50.0f);
+  const CharacterLooks& looks = Looks();
+  holder->faces = looks.faces;
+  holder->bunnyMats = looks.skins[0];
+  holder->catMats = looks.skins[1];
+  holder->bearMats = looks.skins[2];
+  holder->playerAvatars = {0, 1, 2};
+  holder->sounds = EffectClips();
+  holder->aSource = engine.CreateGameObject("EffectsSource", gm)->AddComponent<AudioSource>();
+  holder->aSourceHex = engine.CreateGameObject("TileSource", gm)->AddComponent<AudioSource>();
+  return gm;
+}
+
+GameObject* BuildMatchCamera(Engine& engine, GameObject* player) {
+  const Tunables t = Tunables::Load("player");
+  const Vector3 offset(t.Float("camera.offset_x", 0.0f, -50.0f, 50.0f), t.Float("camera.offset_y", 7.0f, -50.0f, 50.0f),
+                       t.Float("camera.offset_z", -8.0f, -50.0f, 50.0f));
+  GameObject* camera = engine.CreateGameObject("Main Camera");
+  camera->SetTag("MainCamera");
+  camera->AddComponent<Camera>();
+  const Vector3 target = player ? player->transform().position() : vec3::kZero;
+  camera->transform().SetPosition(target + offset);
+  camera->transform().LookAt(target, vec3::kUp);
+  camera->AddComponent<CameraFollow>()->followSpeed = t.Float("camera.follow_speed", 5.0f, 0.0f, 100.0f);
+  return camera;
+}

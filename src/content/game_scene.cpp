@@ -1,0 +1,99 @@
+#include "content/game_scene.h"
+
+#include <string>
+
+#include "ads/max_manager.h"
+#include "content/bots_content.h"
+#include "content/coins_content.h"
+#include "content/levels_content.h"
+#include "content/tools_content.h"
+#include "content/tunables.h"
+#include "content/ui_content.h"
+#include "floor/hex_destroyer.h"
+#include "match/game_controller.h"
+#include "platform/prefs/player_prefs.h"
+#include "platform/render/camera.h"
+#include "player/player_manager.h"
+
+namespace {
+
+GameObject* BuildLight(Engine& engine, const Tunables& tunables) {
+  GameObject* light = engine.CreateGameObject("Directional Light");
+  light->transform().SetEulerAngles({tunables.Float("light.pitch", 50.0f, -90.0f, 90.0f),
+                                     tunables.Float("light.yaw", -30.0f, -360.0f, 360.0f), 0.0f});
+  light->AddComponent<Light>()->intensity = tunables.Float("light.intensity", 1.0f, 0.0f, 4.0f);
+  return light;
+}
+
+// The drag-steered player's tile breaker breaks the start platform as the match begins. The
+// single-behaviour player has no such breaker, so a breaker of its own, touching nothing,
+// does that part alone; otherwise a player could wait out the match on the platform.
+void BuildStartPlatformBreaker(Engine& engine) {
+  engine.CreateGameObject("StartPlatformBreaker")->AddComponent<HexDestroyer>();
+}
+
+// "MAXMANAGER": a reloaded scene brings a copy, which removes itself in favour of the first.
+void BuildAdManager(Engine& engine) {
+  engine.CreateGameObject("MAXMANAGER")->AddComponent<MaxManager>();
+}
+
+void BuildController(Engine& engine, const Tunables& tunables, const LevelsContent& levels,
+                     const SceneUi& ui, GameObject* player, const std::vector<GameObject*>& bots) {
+  GameObject* holder = engine.CreateGameObject("GameController");
+  auto* music = holder->AddComponent<AudioSource>();
+  music->SetLoop(tunables.Bool("music.loop", true));
+  GameObject* hexSound = engine.CreateGameObject("HexSound", holder);
+  auto* hexSource = hexSound->AddComponent<AudioSource>();
+  hexSource->SetClip(std::make_shared<AudioClip>(AudioClip{"tile"}));
+
+  auto* controller = holder->AddComponent<GameController>();
+  controller->levels = levels.levels;
+  controller->counterText = ui.counterText;
+  controller->counterText2 = ui.counterText2;
+  controller->startPanel = ui.startPanel;
+  controller->characters.push_back(player);
+  for (GameObject* bot : bots) controller->characters.push_back(bot);
+  // The spawn points of the level this scene plays (a stored level that names none plays 0).
+  const int level = GameController::ClampLevel(PlayerPrefs::GetInt("Level", 0));
+  if (static_cast<size_t>(level) < levels.spawnPoints.size()) {
+    for (GameObject* point : levels.spawnPoints[static_cast<size_t>(level)]) {
+      controller->spawnPoints.push_back(point);
+    }
+  }
+  controller->playerNameText = ui.nameField;
+  controller->playerNameLabel = ui.nameLabel;
+  controller->setPlayerNameButton = ui.setNameButton;
+  controller->timeText = ui.timeText;
+  controller->CoinText = ui.match.coinText;
+  controller->musics.push_back(std::make_shared<AudioClip>(AudioClip{"music"}));
+  controller->aSourceHex = hexSource;
+  controller->panel = ui.settingsPanel;
+  controller->soundObj = ui.soundButton;
+  BindControls(ui, *controller);
+}
+
+}  // namespace
+
+void BuildGameScene(Engine& engine, const SceneOptions& options) {
+  const Tunables tunables = Tunables::Load("match");
+  const LevelsContent levels = BuildLevels(engine);
+  BuildGameManager(engine);
+  const SceneUi ui = BuildUi(engine);
+  GameObject* player = BuildPlayer(engine, options.playerBuild, ui.match);
+  const std::vector<GameObject*> bots = BuildBots(engine, ui.match, player);
+  // The camera before the controller: it takes its offset from the player before the spawn
+  // moves the player, then glides after it.
+  BuildMatchCamera(engine, player);
+  GameObject* coinTemplate = BuildCoinTemplate(engine);
+  // The controller before the coin spawner: its start activates the level whose tiles get coins.
+  BuildController(engine, tunables, levels, ui, player, bots);
+  AddCoinSpawner(engine, coinTemplate);
+  if (options.playerBuild == PlayerBuild::Controller) BuildStartPlatformBreaker(engine);
+  BuildLight(engine, tunables);
+  BuildAdManager(engine);
+  if (options.developerTools) AddDeveloperTools(engine);
+}
+
+Engine::SceneBuilder GameSceneBuilder(SceneOptions options) {
+  return [options](Engine& engine, int) { BuildGameScene(engine, options); };
+}

@@ -1,0 +1,152 @@
+#include "content/ui_content.h"
+
+#include <functional>
+#include <string>
+
+#include "content/panel_animation.h"
+#include "match/game_controller.h"
+#include "platform/anim/animator.h"
+#include "platform/prefs/player_prefs.h"
+
+namespace {
+
+struct Anchors {
+  Vector2 min, max;        // fractions of the parent
+  Vector2 offsetMin, offsetMax;  // reference pixels
+};
+
+const Color kPanelColor{0.05f, 0.05f, 0.12f, 0.75f};
+const Color kButtonColor{0.98f, 0.72f, 0.10f, 1.0f};
+const Color kTextColor{1.0f};
+
+GameObject* Rect(Engine& engine, const char* name, GameObject* parent, const Anchors& a) {
+  GameObject* object = engine.CreateGameObject(name, parent);
+  auto* rect = object->AddComponent<UIRect>();
+  rect->anchorMin = a.min;
+  rect->anchorMax = a.max;
+  rect->offsetMin = a.offsetMin;
+  rect->offsetMax = a.offsetMax;
+  return object;
+}
+
+// A rectangle centred on `anchor` of the parent, `size` reference pixels, moved by `offset`.
+Anchors At(Vector2 anchor, Vector2 size, Vector2 offset = Vector2(0.0f)) {
+  return {anchor, anchor, offset - size * 0.5f, offset + size * 0.5f};
+}
+
+const Anchors kFill{Vector2(0.0f), Vector2(1.0f), Vector2(0.0f), Vector2(0.0f)};
+
+Text* Label(Engine& engine, const char* name, GameObject* parent, const Anchors& a, std::string text,
+            float fontSize) {
+  auto* label = Rect(engine, name, parent, a)->AddComponent<Text>();
+  label->text = std::move(text);
+  label->fontSize = fontSize;
+  label->color = kTextColor;
+  return label;
+}
+
+GameObject* Panel(Engine& engine, const char* name, GameObject* parent, const Anchors& a) {
+  GameObject* panel = Rect(engine, name, parent, a);
+  auto* image = panel->AddComponent<Image>();
+  image->sprite = "panel";
+  image->color = kPanelColor;
+  return panel;
+}
+
+GameObject* ButtonObject(Engine& engine, const char* name, GameObject* parent, const Anchors& a,
+                         std::string caption) {
+  GameObject* object = Rect(engine, name, parent, a);
+  auto* image = object->AddComponent<Image>();
+  image->sprite = "button";
+  image->color = kButtonColor;
+  object->AddComponent<Button>();
+  if (!caption.empty()) Label(engine, "Caption", object, kFill, std::move(caption), 26.0f);
+  return object;
+}
+
+// Binds `name`'s button to an operation of the controller, skipped once the controller is gone.
+void Bind(GameObject* root, const std::string& name, const Handle<GameController>& controller,
+          void (GameController::*operation)()) {
+  std::function<void(GameObject&)> find = [&](GameObject& object) {
+    if (object.name() == name) {
+      if (auto* button = object.GetComponent<Button>()) {
+        button->onClick.push_back([controller, operation] {
+          if (GameController* c = controller.get()) (c->*operation)();
+        });
+      }
+    }
+    for (const auto& child : object.children()) find(*child);
+  };
+  find(*root);
+}
+
+}  // namespace
+
+SceneUi BuildUi(Engine& engine) {
+  SceneUi ui;
+  GameObject* canvas = Rect(engine, "Canvas", nullptr, kFill);
+  ui.canvas = canvas;
+
+  // Start panel: the countdown (a label and its shadow) over the start and gift controls.
+  GameObject* start = Rect(engine, "StartPanel", canvas, kFill);
+  ui.startPanel = start;
+  ui.counterText2 = Label(engine, "CounterText2", start, At({0.5f, 0.62f}, {600, 140}, {4, -4}), "", 96.0f);
+  ui.counterText2->color = Color(0.0f, 0.0f, 0.0f, 0.6f);
+  ui.counterText = Label(engine, "CounterText", start, At({0.5f, 0.62f}, {600, 140}), "", 96.0f);
+  ButtonObject(engine, kStartButton, start, At({0.5f, 0.25f}, {320, 90}), "TAP TO PLAY");
+  ButtonObject(engine, "GiftButton", start, At({0.0f, 1.0f}, {180, 70}, {110, -130}), "GIFT +200");
+
+  // In-game panel: the coin balance.
+  GameObject* inGame = Rect(engine, "InGamePanel", canvas, kFill);
+  ui.match.inGamePanel = inGame;
+  ui.match.coinText = Label(engine, "CoinText", inGame, At({1.0f, 1.0f}, {220, 60}, {-130, -50}),
+                            std::to_string(PlayerPrefs::GetInt("Coin")), 34.0f);
+
+  // End panel: place, result, time and coins, then the two ways on.
+  GameObject* end = Panel(engine, "EndPanel", canvas, At({0.5f, 0.5f}, {640, 560}));
+  ui.match.endPanel = end;
+  ui.match.statText = Label(engine, "StatText", end, At({0.5f, 1.0f}, {300, 120}, {0, -80}), "", 96.0f);
+  ui.match.statText2 = Label(engine, "StatText2", end, At({0.0f, 1.0f}, {80, 60}, {60, -40}), "", 30.0f);
+  ui.match.statsText = Label(engine, "StatsText", end, At({0.5f, 1.0f}, {600, 60}, {0, -170}), "", 40.0f);
+  ui.timeText = Label(engine, "TimeText", end, At({0.5f, 1.0f}, {300, 50}, {0, -225}), "00:00", 32.0f);
+  ui.match.collectedCoinText = Label(engine, "CollectedCoinText", end, At({0.25f, 0.5f}, {160, 50}), "0", 32.0f);
+  ui.match.bonusCoinText = Label(engine, "BonusCoinText", end, At({0.5f, 0.5f}, {160, 50}), "0", 32.0f);
+  ui.match.totalCoinText = Label(engine, "TotalCoinText", end, At({0.75f, 0.5f}, {160, 50}), "0", 32.0f);
+  ButtonObject(engine, kRewardAdButton, end, At({0.5f, 0.0f}, {360, 80}, {0, 170}), "2X COINS");
+  ButtonObject(engine, kNextLevelButton, end, At({0.5f, 0.0f}, {360, 70}, {0, 70}), "NEXT LEVEL");
+  end->SetActive(false);
+
+  // Settings: the button toggles the panel, which slides in on its animator's "on-off".
+  ButtonObject(engine, "SettingsButton", canvas, At({0.0f, 1.0f}, {80, 80}, {60, -50}), "SET");
+  GameObject* settings = Panel(engine, "SettingsPanel", canvas, At({0.0f, 1.0f}, {420, 330}, {270, -270}));
+  ui.settingsPanel = settings;
+  settings->AddComponent<Animator>();
+  settings->AddComponent<PanelAnimation>();
+  ui.nameLabel = Label(engine, "NameLabel", settings, At({0.5f, 1.0f}, {380, 50}, {0, -40}), "", 30.0f);
+  auto* field = Rect(engine, "NameField", settings, At({0.5f, 1.0f}, {380, 50}, {0, -100}));
+  field->AddComponent<Image>()->color = Color(1.0f, 1.0f, 1.0f, 0.9f);
+  ui.nameField = field->AddComponent<InputField>();
+  ui.setNameButton = ButtonObject(engine, "SetNameButton", settings, At({0.5f, 1.0f}, {380, 60}, {0, -165}),
+                                  "NEW NAME (500)");
+  ButtonObject(engine, "FirstLevelButton", settings, At({0.5f, 1.0f}, {380, 60}, {0, -240}), "FIRST LEVEL");
+
+  auto* sound = Rect(engine, "SoundButton", canvas, At({0.0f, 1.0f}, {80, 80}, {150, -50}));
+  sound->AddComponent<Image>()->sprite = "sound_on";
+  sound->AddComponent<Button>();
+  ui.soundButton = sound;
+  return ui;
+}
+
+void BindControls(const SceneUi& ui, GameController& controller) {
+  GameObject* root = ui.canvas.get();
+  if (!root) return;
+  const Handle<GameController> c = &controller;
+  Bind(root, kStartButton, c, &GameController::Counter);
+  Bind(root, "GiftButton", c, &GameController::Gift);
+  Bind(root, kNextLevelButton, c, &GameController::NextLevel);
+  Bind(root, kRewardAdButton, c, &GameController::RewardAd);
+  Bind(root, "SettingsButton", c, &GameController::Settings);
+  Bind(root, "SetNameButton", c, &GameController::SetPlayerName);
+  Bind(root, "FirstLevelButton", c, &GameController::Play);
+  Bind(root, "SoundButton", c, &GameController::Sound);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The scene's user interface: countdown and start panel, the in-game coin label, the end panel
+// with its result labels and next-level controls, the name and settings controls and the sound
+// button. Every control is a named scene object, so tests and tools press it by name.
+#include "match/match_ui.h"
+#include "platform/core/engine.h"
+
+class GameController;
+
+struct SceneUi {
+  Handle<GameObject> canvas;
+  Handle<GameObject> startPanel;  // carries the countdown and the start control
+  Handle<Text> counterText;
+  Handle<Text> counterText2;      // the countdown's shadow
+  Handle<Text> timeText;          // finishing time, on the end panel
+  Handle<InputField> nameField;
+  Handle<Text> nameLabel;
+  Handle<GameObject> setNameButton;
+  Handle<GameObject> settingsPanel;  // with an Animator bool "on-off"
+  Handle<GameObject> soundButton;    // its Image is the sound icon
+  MatchUi match;                     // what the characters' lava handling writes
+};
+
+// Names of the controls.
+inline constexpr const char* kStartButton = "StartButton";
+inline constexpr const char* kNextLevelButton = "NextLevel";
+inline constexpr const char* kRewardAdButton = "RewardAd";
+
+// Builds the UI under a "Canvas" root; the end panel starts hidden, the rest shown.
+SceneUi BuildUi(Engine& engine);
+
+// Binds the controls to the match controller's operations.
+void BindControls(const SceneUi& ui, GameController& controller);

@@ -1,0 +1,218 @@
+#include "match/game_controller.h"
+
+#include "ads/max_manager.h"
+#include "match/standings.h"
+#include "platform/core/log.h"
+#include "platform/prefs/player_prefs.h"
+#include "player/player_manager.h"
+
+namespace {
+constexpr int kNameCost = 500;  // coins a new player name costs
+}  // namespace
+
+void GameController::ResetStatics() {
+  stats.clear();
+  statsCounter = 9;
+  gameStarted = false;
+  timer = 0.0f;
+  NextlevelIsOkay = false;
+  CoinIsChanged = false;
+  Standings::eliminations.clear();
+}
+
+SystemRandom& GameController::ShuffleRandom() {
+  static SystemRandom random(Engine::exists() && Engine::current().seed() ? *Engine::current().seed()
+                                                                          : ClockSeed());
+  return random;
+}
+
+int GameController::StoredLevel() {
+  const int level = PlayerPrefs::GetInt("Level", 0);
+  if (ClampLevel(level) == level) return level;
+  Debug::LogWarning(Str("GameController: stored Level ", level, " names no level (0-", kLevelCount - 1,
+                        "); playing level 0"));
+  return 0;
+}
+
+void GameController::Start() {
+  gm = GameObject::Find("GameManager");
+  if (PlayerPrefs::GetInt("GetName") != 1) SetRandomPlayerName();
+
+  aSource = GetComponent<AudioSource>();
+  if (aSource && !musics.empty()) {
+    aSource->SetClip(musics[0]);
+    aSource->Play();
+  }
+  if (panel) panelAnim = panel->GetComponent<Animator>();
+  ShowStoredPlayerName("");
+
+  const int sound = PlayerPrefs::GetInt("Sound");
+  if (soundObj) {
+    if (auto* icon = soundObj->GetComponent<Image>()) icon->sprite = soundSprites[sound != 0 ? 1 : 0];
+  }
+  if (sound == 1 && aSource) aSource->SetMute(true);
+  if (aSourceHex) aSourceHex->SetMute(true);
+
+  stats.clear();
+  Standings::eliminations.clear();
+
+  currentLevel_ = StoredLevel();
+  if (levels) {
+    for (size_t i = 0; i < levels->childCount(); ++i) {
+      levels->GetChild(i)->SetActive(static_cast<int>(i) == currentLevel_);
+    }
+  }
+  if (currentLevel_ > 6) PlayerPrefs::SetInt("Completed", 1);
+
+  SpawnCharacters();
+}
+
+void GameController::Update() {
+  const float dt = Time::deltaTime();
+  if (gameStarted) timer += dt;
+  if (NextlevelIsOkay) {
+    NextlevelIsOkay = false;
+    NextLevelOkay();
+  }
+  if (CoinIsChanged) {
+    CoinIsChanged = false;
+    Standings::SetText(CoinText, std::to_string(PlayerPrefs::GetInt("Coin")));
+  }
+  if (counterControl_) counter_ += dt;
+  RunCountdown();
+
+  if (PlayerPrefs::GetInt("Coin") < kNameCost && setPlayerNameButton) {
+    if (auto* button = setPlayerNameButton->GetComponent<Button>()) button->interactable = false;
+  }
+}
+
+// One row of the countdown per frame, on the counter's value after this frame's step. A long
+// frame may skip a row; the match only starts if some frame lands in [3, 4).
+void GameController::RunCountdown() {
+  auto show = [this](const char* text) {
+    Standings::SetText(counterText, text);
+    Standings::SetText(counterText2, text);
+  };
+  if (counter_ >= 1.0f && counter_ < 2.0f) {
+    show("3");
+  } else if (counter_ >= 2.0f && counter_ < 3.0f) {
+    show("2");
+  } else if (counter_ >= 3.0f && counter_ < 4.0f) {
+    show("1");
+    StartTheGame();
+  } else if (counter_ >= 4.0f && counter_ < 5.0f) {
+    show("GO!");
+    if (startPanel) startPanel->SetActive(false);
+  }
+  if (counter_ > 5.0f && counter_ < 5.1f && !start_) {
+    if (startPanel) startPanel->SetActive(false);
+    counterControl_ = false;
+  }
+}
+
+void GameController::Counter() {
+  counterControl_ = true;
+  Standings::SetText(counterText, "READY?");
+  Standings::SetText(counterText2, "READY?");
+  timer = 0.0f;
+}
+
+void GameController::StartTheGame() {
+  start_ = true;
+  gameStarted = true;
+  if (PlayerPrefs::GetInt("Sound") == 0 && aSource) aSource->Stop();
+}
+
+void GameController::Restart() {
+  stats.clear();
+  Standings::eliminations.clear();
+  statsCounter = 9;
+  SceneManager::LoadScene(0);
+}
+
+void GameController::NextLevelOkay() {
+  const int stored = StoredLevel();
+  int next;
+  if (PlayerPrefs::GetInt("Completed") == 1) {
+    do {
+      next = Random::RangeInt(0, kLevelCount);
+    } while (next == stored);
+  } else {
+    currentLevel_ = stored;
+    next = currentLevel_ + 1;
+  }
+  PlayerPrefs::SetInt("Level", next);
+  Restart();
+  Debug::Log(std::to_string(PlayerPrefs::GetInt("Level", 0)));
+}
+
+void GameController::AskForAd(const std::string& placement, bool rewarded) {
+  GameObject* holder = GameObject::Find("MAXMANAGER");
+  if (!holder) return;
+  auto* ads = holder->GetComponent<MaxManager>();
+  if (!ads) return;
+  if (rewarded) {
+    ads->ShowRewarded(placement);
+  } else {
+    ads->ShowInter(placement);
+  }
+}
+
+void GameController::NextLevel() { AskForAd("Nothanks", false); }
+void GameController::RewardAd() { AskForAd("2xCoin", true); }
+void GameController::Gift() { AskForAd("Gift", true); }
+
+void GameController::Play() { PlayerPrefs::SetInt("Level", 0); }
+
+void GameController::Settings() {
+  const int a = PlayerPrefs::GetInt("Settings");
+  if (panelAnim) panelAnim->SetBool("on-off", a != 1);
+  PlayerPrefs::SetInt("Settings", a != 1 ? 1 : 0);
+}
+
+void GameController::Sound() {
+  const int a = PlayerPrefs::GetInt("Sound");
+  if (soundObj) {
+    if (auto* icon = soundObj->GetComponent<Image>()) icon->sprite = soundSprites[a == 0 ? 1 : 0];
+  }
+  PlayerPrefs::SetInt("Sound", a == 0 ? 1 : 0);
+  MuteAll(PlayerPrefs::GetInt("Sound") == 1);
+}
+
+void GameController::MuteAll(bool mute) {
+  if (aSource) aSource->SetMute(mute);
+  if (aSourceHex) aSourceHex->SetMute(mute);
+  PlayerManager* manager = gm ? gm->GetComponent<PlayerManager>() : nullptr;
+  if (!manager) return;
+  if (manager->aSource) manager->aSource->SetMute(mute);
+  if (manager->aSourceHex) manager->aSourceHex->SetMute(mute);
+}
+
+void GameController::SetRandomPlayerName() {
+  const int n = Random::RangeInt(1000, 9999);
+  PlayerPrefs::SetInt("GetName", 1);
+  PlayerPrefs::SetString("PlayerName", "Player" + std::to_string(n));
+  ShowStoredPlayerName("");
+}
+
+void GameController::SetPlayerName() {
+  if (!playerNameText || playerNameText->text.empty()) return;
+  PlayerPrefs::SetString("PlayerName", playerNameText->text);
+  ShowStoredPlayerName("Player");
+  const int balance = PlayerPrefs::GetInt("Coin") - kNameCost;
+  PlayerPrefs::SetInt("Coin", balance);
+  Standings::SetText(CoinText, std::to_string(balance));
+}
+
+void GameController::ShowStoredPlayerName(const std::string& fallback) {
+  Standings::SetText(playerNameLabel, PlayerPrefs::GetString("PlayerName", fallback));
+}
+
+void GameController::SpawnCharacters() {
+  Shuffle(spawnPoints);
+  for (size_t i = 0; i < spawnPoints.size() && i < characters.size(); ++i) {
+    GameObject* character = characters[i].get();
+    GameObject* point = spawnPoints[i].get();
+    if (character && point) character->transform().SetPosition(point->transform().position());
+  }
+}

@@ -1,0 +1,104 @@
+#include "match/name_tag.h"
+
+#include <algorithm>
+#include <array>
+#include <set>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/prefs/player_prefs.h"
+
+namespace {
+// Names for when the list has none to give (missing or empty file).
+constexpr std::array<const char*, 8> kFallbackNames{
+    "Rascal", "Pebble", "Mochi", "Turbo", "Biscuit", "Noodle", "Ziggy", "Pumpkin"};
+
+// Draws again for a name another character already has, at most this often; then a number is
+// added to the last draw.
+constexpr int kRedraws = 20;
+
+bool IsBlank(const std::string& line) {
+  return std::all_of(line.begin(), line.end(), [](unsigned char c) { return c == ' ' || c == '\t'; });
+}
+
+std::string MadeUpName(const std::string& playerName, const NameTag::Draw& draw) {
+  std::string name = "Player" + std::to_string(draw(1000, 9999));
+  // Never the player's own name, unless the second draw repeats it.
+  if (name == playerName) name = "Player" + std::to_string(draw(1000, 9999));
+  return name;
+}
+}  // namespace
+
+std::vector<std::string> NameTag::SplitLines(const std::string& text) {
+  std::vector<std::string> out;
+  size_t begin = 0;
+  while (begin < text.size()) {
+    size_t end = text.find('\n', begin);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(begin, end - begin);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    out.push_back(std::move(line));
+    begin = end + 1;
+  }
+  return out;
+}
+
+std::string NameTag::DrawBotName(const std::vector<std::string>& lines, const std::string& playerName,
+                                 const Draw& draw) {
+  const int count = static_cast<int>(lines.size());
+  const int a = draw(0, count);
+  if (a % 2 != 0 || a < 0 || a >= count || IsBlank(lines[static_cast<size_t>(a)])) {
+    return MadeUpName(playerName, draw);
+  }
+  return lines[static_cast<size_t>(a)];
+}
+
+void NameTag::Start() {
+  text = nameList;
+  lines = SplitLines(text);
+  const auto blanks = std::count_if(lines.begin(), lines.end(), IsBlank);
+  if (blanks == static_cast<long>(lines.size())) {
+    Debug::LogWarning(Str(gameObject()->root()->name(), ": the bot-name list holds no names; using built-in names"));
+    lines.assign(kFallbackNames.begin(), kFallbackNames.end());
+  } else if (blanks > 0) {
+    Debug::LogWarning(Str(gameObject()->root()->name(), ": the bot-name list has ", blanks,
+                          " blank lines; bots that draw one get a made-up name"));
+  }
+
+  bots.clear();
+  for (GameObject* bot : GameObject::FindGameObjectsWithTag("Bot")) bots.push_back(bot);
+  if (!namer) {
+    namer = this;
+    NameBots();
+  }
+  // With no bot in the scene the label keeps its own text.
+  if (!bots.empty()) ShowOwnName();
+  if (playerText) playerText->text = PlayerPrefs::GetString("PlayerName");
+}
+
+void NameTag::Update() { transform().SetEulerAngles({0.0f, 180.0f, 0.0f}); }
+
+void NameTag::NameBots() {
+  const std::string playerName = PlayerPrefs::GetString("PlayerName");
+  const Draw draw = [](int low, int high) { return Random::RangeInt(low, high); };
+  // Every character keeps a name of its own, so standings and log lines tell them apart.
+  std::set<std::string> taken{playerName};
+  for (const auto& bot : bots) {
+    if (!bot) continue;
+    std::string name = DrawBotName(lines, playerName, draw);
+    for (int attempt = 0; taken.count(name) != 0 && attempt < kRedraws; ++attempt) {
+      name = DrawBotName(lines, playerName, draw);
+    }
+    const std::string drawn = name;
+    for (int n = 2; taken.count(name) != 0; ++n) name = drawn + std::to_string(n);
+    taken.insert(name);
+    bot->SetName(name);
+  }
+}
+
+void NameTag::ShowOwnName() {
+  GameObject* labelObject = gameObject()->GetChild(0);
+  Text* label = labelObject ? labelObject->GetComponent<Text>() : nullptr;
+  if (label) label->text = gameObject()->root()->name();
+}

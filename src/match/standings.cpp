@@ -1,0 +1,58 @@
+#include "match/standings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "match/game_controller.h"
+#include "platform/prefs/player_prefs.h"
+
+int Standings::TakePlace(const std::string& name, bool isPlayer) {
+  const int place = GameController::statsCounter;
+  GameController::statsCounter = place - 1;
+  eliminations.push_back({name, place, isPlayer});
+  return place;
+}
+
+int Standings::PlaceBonus(int place) { return 100 - 10 * place; }
+
+std::string Standings::FinishingTimeText(float timer) {
+  // A clock that is not a sane count of seconds reads as zero rather than overflowing the cast.
+  double seconds = std::isfinite(timer) && timer > 0.0f ? static_cast<double>(timer) : 0.0;
+  seconds = std::min(seconds, 1e12);
+  const long long m = static_cast<long long>(std::floor(seconds / 60.0));
+  const long long s = static_cast<long long>(std::floor(std::fmod(seconds, 60.0)));
+  char text[48];
+  std::snprintf(text, sizeof text, "%02lld:%02lld", m, s);
+  return text;
+}
+
+void Standings::WriteTimeText(float timer) {
+  GameController::gameStarted = false;
+  GameObject* holder = GameObject::Find("GameController");
+  if (!holder) return;
+  if (auto* controller = holder->GetComponent<GameController>()) {
+    SetText(controller->timeText, FinishingTimeText(timer));
+  }
+}
+
+int Standings::AddCoins(int coins) {
+  const int balance = PlayerPrefs::GetInt("Coin", 0) + coins;
+  PlayerPrefs::SetInt("Coin", balance);
+  return balance;
+}
+
+void Standings::SetText(const Handle<Text>& label, const std::string& text) {
+  if (Text* t = label.get()) t->text = text;
+}
+
+void Standings::WriteCoinSummary(const MatchUi& ui, int bonus, int collected) {
+  SetText(ui.bonusCoinText, std::to_string(bonus));
+  SetText(ui.collectedCoinText, std::to_string(collected));
+  SetText(ui.totalCoinText, std::to_string(collected + bonus));
+}
+
+void Standings::ShowEndPanel(const MatchUi& ui) {
+  if (GameObject* panel = ui.inGamePanel.get()) panel->SetActive(false);
+  if (GameObject* panel = ui.endPanel.get()) panel->SetActive(true);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Shared arithmetic and writes of a character's elimination: the place, the finishing time, the
+// place bonus and the end-of-match labels. The lava handling of the player and the bots calls
+// these, so all three characters end a match the same way.
+#include <string>
+#include <vector>
+
+#include "match/match_ui.h"
+
+struct Standings {
+  struct Elimination {
+    std::string name;  // the character's name (the stored player name for the player)
+    int place = 0;
+    bool isPlayer = false;
+  };
+  // Who was eliminated in this match, in order, with the place each got (cleared by Restart).
+  static inline std::vector<Elimination> eliminations;
+
+  // The place `statsCounter` gives the next eliminated character; lowers the counter and records
+  // the elimination under `name`.
+  static int TakePlace(const std::string& name, bool isPlayer);
+
+  // The bonus in coins for finishing at `place` (1..9): 100 - 10 x place.
+  static int PlaceBonus(int place);
+
+  // "mm:ss" from the match clock: minutes and seconds, each zero-filled to two digits at least.
+  static std::string FinishingTimeText(float timer);
+
+  // Ends the clock (gameStarted := false), then writes FinishingTimeText(timer) on the
+  // "GameController" object's time label.
+  static void WriteTimeText(float timer);
+
+  // Adds `coins` to the stored "Coin" (default 0) and returns the new balance.
+  static int AddCoins(int coins);
+
+  // Sets the text of `label` when it is wired (an unwired or destroyed label is skipped).
+  static void SetText(const Handle<Text>& label, const std::string& text);
+
+  // The coin summary of the end panel: the bonus, the coins picked up, and their sum.
+  static void WriteCoinSummary(const MatchUi& ui, int bonus, int collected);
+
+  // Hides the in-game panel and shows the end panel.
+  static void ShowEndPanel(const MatchUi& ui);
+};

@@ -1,0 +1,38 @@
+#pragma once
+// Bullet shapes for the collider components, shared between colliders of the same size.
+// Backend-private: included only by the Bullet backend's .cpp files.
+#include <btBulletCollisionCommon.h>
+
+#include <map>
+#include <memory>
+#include <tuple>
+
+#include "platform/physics/collider.h"
+
+// A collider's shape with its object's scale applied. `extents` per kind:
+// capsule (radius, half height, radius); box: half size; sphere: (radius, radius, radius);
+// hex prism: (corner on x, half height, flat side on z).
+struct ShapeSize {
+  Collider::Shape kind = Collider::Shape::Sphere;
+  Vector3 extents{0.5f};
+};
+
+ShapeSize MeasureShape(const Collider& collider);
+// Where a ray enters the shape, in the shape's own axes: the ray starts at `origin` and runs
+// along the unit vector `direction`. On a hit within `maxDistance`, `distance` and the outward
+// `normal` are set. A ray that starts inside the shape never enters it: no hit.
+bool RayEnters(const ShapeSize& size, const Vector3& origin, const Vector3& direction, float maxDistance,
+               float& distance, Vector3& normal);
+
+class ShapeCache {
+ public:
+  // The shape of that size; the cache owns it and hands the same one to every caller.
+  btCollisionShape* Get(const ShapeSize& size);
+  // A shape that touches nothing, for a body without colliders.
+  btCollisionShape* empty() { return &empty_; }
+
+ private:
+  using Key = std::tuple<int, float, float, float>;
+  std::map<Key, std::unique_ptr<btCollisionShape>> shapes_;
+  btEmptyShape empty_;
+};

@@ -1,0 +1,119 @@
+#pragma once
+// The physics world on Bullet. Backend-private: only the backend's .cpp files include this.
+//
+// Every collider in the world has a record with a key, its order of entering the world, which
+// orders contact events. A collider takes one of three roles:
+//   Shape     the first collider on a Rigidbody's object: the body's own shape;
+//   Follower  any other collider that moves with a body (on its object or a child object):
+//             a kinematic object that follows its transform;
+//   Static    a collider with no body above it: a static object that follows its transform
+//             when that is written (a sinking tile).
+// Static objects never pair with each other and stay asleep, so thousands of tiles cost the
+// step next to nothing.
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/physics/bullet_shapes.h"
+#include "platform/physics/contact_tracker.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+
+// Bullet's discrete world with its per-step passes over every collision object (box updates,
+// kinematic state, island tags) narrowed to the bodies. Static objects are left alone: their
+// boxes are updated when they move, and they are never part of an island.
+class BodiesOnlyWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override;
+
+ protected:
+  void saveKinematicState(btScalar timeStep) override;
+  // This world has no constraints and no continuous collision, so islands come from contact
+  // pairs alone.
+  void calculateSimulationIslands() override;
+};
+
+class BulletWorld final : public PhysicsWorld {
+ public:
+  BulletWorld();
+  ~BulletWorld() override;
+
+  void Step(float dt) override;
+  uint64_t StateHash() const override;
+  bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, bool hitTriggers,
+               RaycastHit* hit) override;
+
+  void AddCollider(Collider& collider) override;
+  void RemoveCollider(Collider& collider) override;
+  void MoveCollider(Collider& collider) override;
+  void ReshapeCollider(Collider& collider) override;
+
+  void AddBody(Rigidbody& body) override;
+  void RemoveBody(Rigidbody& body) override;
+  void MoveBody(Rigidbody& body) override;
+  void ConfigureBody(Rigidbody& body) override;
+  Vector3 Velocity(const Rigidbody& body) const override;
+  void SetVelocity(Rigidbody& body, const Vector3& velocity) override;
+  Vector3 AngularVelocity(const Rigidbody& body) const override;
+  void SetAngularVelocity(Rigidbody& body, const Vector3& velocity) override;
+  void AddForce(Rigidbody& body, const Vector3& force, ForceMode mode) override;
+
+ private:
+  enum class Role { Static, Shape, Follower };
+  struct BodyRecord;
+  struct ColliderRecord {
+    Handle<Collider> collider;
+    uint64_t key = 0;
+    size_t index = 0;  // position in colliders_
+    Role role = Role::Static;
+    BodyRecord* body = nullptr;                 // Shape and Follower: the body it moves with
+    std::unique_ptr<btCollisionObject> own;     // Static and Follower: its own object
+    btCollisionObject* object = nullptr;        // in the world: `own` or the body; null if unseated
+    ShapeSize size;
+    Vector3 scale{1.0f};                        // the object's scale the shape was built for
+  };
+  struct BodyRecord {
+    Handle<Rigidbody> rigidbody;
+    uint64_t key = 0;
+    std::unique_ptr<btRigidBody> body;
+    ColliderRecord* shape = nullptr;
+    bool kinematic = false;  // as last configured
+    bool awake = true;       // was awake after the last step
+  };
+
+  static ColliderRecord* RecordOf(const Collider& collider);
+  static BodyRecord* RecordOf(const Rigidbody& body);
+  static ColliderRecord* RecordOf(const btCollisionObject* object);
+  static uint64_t KeyOf(const Collider& collider);
+  BodyRecord* BodyAbove(GameObject* object) const;
+
+  // Puts a collider into the world in the role its place gives it, or takes it out.
+  void Seat(ColliderRecord& record);
+  void Unseat(ColliderRecord& record);
+  void Reseat(ColliderRecord& record);
+  void ReseatAttached(GameObject& object, const BodyRecord* leaving);
+  // Removes the body from the world, applies the Rigidbody's settings, adds it again.
+  void RebuildBody(BodyRecord& record);
+  btTransform BodyPose(const BodyRecord& record) const;
+  void SyncOwnObject(ColliderRecord& record);
+  void WakePartners(const ColliderRecord& record);
+  void WriteBack();
+  std::vector<ContactTracker::Touch> CollectTouches();
+
+  btDefaultCollisionConfiguration config_;
+  btCollisionDispatcher dispatcher_{&config_};
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  BodiesOnlyWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+  struct PairFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+  } filter_;
+  ShapeCache shapes_;
+  ContactTracker tracker_;
+  std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+  std::vector<std::unique_ptr<BodyRecord>> bodies_;  // in entering order
+  uint64_t nextKey_ = 1;
+  btAlignedObjectArray<const btDbvtNode*> rayStack_;  // reused by every ray cast
+};

@@ -1,0 +1,186 @@
+#include "platform/prefs/sqlite_prefs_store.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <limits>
+
+#include "platform/core/log.h"
+#include "platform/prefs/sqlite_store_file.h"
+
+namespace {
+constexpr const char* kCreateSchema =
+    "CREATE TABLE IF NOT EXISTS prefs ("
+    "  key TEXT PRIMARY KEY NOT NULL,"
+    "  type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')),"
+    "  value"
+    ") WITHOUT ROWID";
+
+bool Exec(sqlite3* db, const std::string& sql, std::string& error) {
+  char* message = nullptr;
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK) return true;
+  error = message ? message : sqlite3_errmsg(db);
+  sqlite3_free(message);
+  return false;
+}
+
+// WAL with synchronous=NORMAL: a commit is on its way to disk when it returns and survives the
+// process dying; the schema is written once, in one transaction.
+bool Configure(sqlite3* db, std::string& error) {
+  sqlite3_busy_timeout(db, 5000);
+  sqlite3_stmt* mode = nullptr;
+  bool wal = false;
+  if (sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &mode, nullptr) == SQLITE_OK &&
+      sqlite3_step(mode) == SQLITE_ROW) {
+    const auto* text = sqlite3_column_text(mode, 0);
+    wal = text && std::string(reinterpret_cast<const char*>(text)) == "wal";
+  }
+  sqlite3_finalize(mode);
+  if (!wal) {
+    error = std::string("cannot switch to the WAL journal: ") + sqlite3_errmsg(db);
+    return false;
+  }
+  return Exec(db, "PRAGMA synchronous=NORMAL", error) &&
+         Exec(db,
+              "BEGIN IMMEDIATE;" + std::string(kCreateSchema) + ";" +
+                  "PRAGMA application_id=" + std::to_string(kPrefsApplicationId) + ";" +
+                  "PRAGMA user_version=" + std::to_string(SqlitePrefsStore::kSchemaVersion) + ";COMMIT",
+              error);
+}
+}  // namespace
+
+SqlitePrefsStore::OpenResult SqlitePrefsStore::Open(const std::string& path) {
+  using Kind = StoreFileCheck::Kind;
+  const StoreFileCheck check = CheckStoreFile(path, kSchemaVersion);
+  switch (check.kind) {
+    case Kind::Newer:
+      return {nullptr, "the stored settings in " + path + " were written by a newer version of crumble (" +
+                           check.detail + "); they are left untouched. Update crumble, or pick another --data-dir."};
+    case Kind::Unreadable:
+      return {nullptr, "cannot open the stored settings " + path + ": " + check.detail};
+    case Kind::Damaged:
+    case Kind::OtherSchema: {
+      std::string error;
+      const auto aside = MoveStoreAside(path, check.kind == Kind::Damaged ? "corrupt" : "other-schema", error);
+      if (!aside) return {nullptr, "the stored settings " + path + " are unusable (" + check.detail + ") and " + error};
+      Debug::LogError(Str("the stored settings ", path, " are unusable (", check.detail, "); kept as ", *aside,
+                          ", starting with fresh settings"));
+      break;
+    }
+    case Kind::Fresh:
+    case Kind::Ours:
+      break;
+  }
+
+  std::error_code ec;
+  const bool existed = std::filesystem::exists(path, ec);
+  sqlite3* db = nullptr;
+  std::string error;
+  const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  if (rc == SQLITE_OK && Configure(db, error)) {
+    std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(path, db));
+    if (store->Prepare()) return {std::move(store), ""};
+    return {nullptr, "cannot use the stored settings " + path + ": " + sqlite3_errmsg(db)};
+  }
+  sqlite3_close(db);
+  // Leave no half-made store behind.
+  if (!existed) {
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix, ec);
+  }
+  return {nullptr, "cannot create the stored settings " + path + ": " + error};
+}
+
+SqlitePrefsStore::SqlitePrefsStore(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {}
+
+SqlitePrefsStore::~SqlitePrefsStore() {
+  for (sqlite3_stmt* stmt : {get_, set_, deleteAll_, all_}) sqlite3_finalize(stmt);
+  sqlite3_close(db_);
+}
+
+bool SqlitePrefsStore::Prepare() {
+  auto prepare = [this](const char* sql, sqlite3_stmt** stmt) {
+    return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) == SQLITE_OK;
+  };
+  return prepare("SELECT type, value FROM prefs WHERE key = ?1", &get_) &&
+         prepare("INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
+                 "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
+                 &set_) &&
+         prepare("DELETE FROM prefs", &deleteAll_) &&
+         prepare("SELECT key, type, value FROM prefs ORDER BY key", &all_);
+}
+
+// The value in columns `at` (type) and `at` + 1 (value) of `row`; nullopt with a warning when
+// the row does not hold what its type says (a file edited by hand).
+std::optional<PrefValue> SqlitePrefsStore::Decode(const std::string& key, sqlite3_stmt* row, int at) const {
+  const auto* typeText = sqlite3_column_text(row, at);
+  const std::string type = typeText ? reinterpret_cast<const char*>(typeText) : "";
+  const int column = sqlite3_column_type(row, at + 1);
+  if (type == "int" && column == SQLITE_INTEGER) {
+    const sqlite3_int64 v = sqlite3_column_int64(row, at + 1);
+    if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) {
+      return PrefValue(static_cast<int32_t>(v));
+    }
+  } else if (type == "float" && (column == SQLITE_FLOAT || column == SQLITE_INTEGER)) {
+    return PrefValue(static_cast<float>(sqlite3_column_double(row, at + 1)));
+  } else if (type == "float" && column == SQLITE_NULL) {
+    return PrefValue(std::numeric_limits<float>::quiet_NaN());  // SQLite stores NaN as NULL
+  } else if (type == "string" && column == SQLITE_TEXT) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, at + 1));
+    return PrefValue(std::string(text, static_cast<size_t>(sqlite3_column_bytes(row, at + 1))));
+  }
+  Debug::LogWarning(Str("stored setting \"", key, "\" has a damaged value; using the default"));
+  return std::nullopt;
+}
+
+std::optional<PrefValue> SqlitePrefsStore::Get(const std::string& key) const {
+  sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  std::optional<PrefValue> value;
+  const int rc = sqlite3_step(get_);
+  if (rc == SQLITE_ROW) {
+    value = Decode(key, get_, 0);
+  } else if (rc != SQLITE_DONE) {
+    Debug::LogError(Str("cannot read stored setting \"", key, "\": ", sqlite3_errmsg(db_)));
+  }
+  sqlite3_reset(get_);
+  sqlite3_clear_bindings(get_);
+  return value;
+}
+
+bool SqlitePrefsStore::Set(const std::string& key, const PrefValue& value) {
+  sqlite3_bind_text(set_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  sqlite3_bind_text(set_, 2, PrefTypeName(value), -1, SQLITE_STATIC);
+  if (const auto* i = std::get_if<int32_t>(&value)) {
+    sqlite3_bind_int(set_, 3, *i);
+  } else if (const auto* f = std::get_if<float>(&value)) {
+    sqlite3_bind_double(set_, 3, *f);
+  } else {
+    const auto& s = std::get<std::string>(value);
+    sqlite3_bind_text(set_, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+  }
+  const bool done = sqlite3_step(set_) == SQLITE_DONE;
+  if (!done) Debug::LogError(Str("cannot save stored setting \"", key, "\": ", sqlite3_errmsg(db_)));
+  sqlite3_reset(set_);
+  sqlite3_clear_bindings(set_);
+  return done;
+}
+
+bool SqlitePrefsStore::DeleteAll() {
+  const bool done = sqlite3_step(deleteAll_) == SQLITE_DONE;
+  if (!done) Debug::LogError(Str("cannot clear the stored settings: ", sqlite3_errmsg(db_)));
+  sqlite3_reset(deleteAll_);
+  return done;
+}
+
+std::map<std::string, PrefValue> SqlitePrefsStore::All() const {
+  std::map<std::string, PrefValue> values;
+  int rc;
+  while ((rc = sqlite3_step(all_)) == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(all_, 0));
+    const std::string key(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(all_, 0)));
+    if (auto value = Decode(key, all_, 1)) values.emplace(key, std::move(*value));
+  }
+  if (rc != SQLITE_DONE) Debug::LogError(Str("cannot list the stored settings: ", sqlite3_errmsg(db_)));
+  sqlite3_reset(all_);
+  return values;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The stored settings in a SQLite file: one table of typed keys, WAL journal with
+// synchronous=NORMAL, every write committed before it returns (it survives the process being
+// killed the moment after).
+#include <memory>
+#include <string>
+
+#include "platform/prefs/prefs_store.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class SqlitePrefsStore final : public PrefsStore {
+ public:
+  // The format this build writes; a file of a higher version is never touched.
+  static constexpr int kSchemaVersion = 1;
+
+  struct OpenResult {
+    std::unique_ptr<SqlitePrefsStore> store;  // null on failure
+    std::string error;                        // why, when store is null
+  };
+
+  // Opens the store at `path`, creating it when missing. A damaged file, or a database that
+  // is not a crumble store, is moved aside (with its -wal/-shm) under a name that says why and
+  // when, with one error line on the log, and a fresh store is started. A store written by a
+  // newer version, or a file that cannot be opened or created, is an error.
+  static OpenResult Open(const std::string& path);
+
+  ~SqlitePrefsStore() override;
+  SqlitePrefsStore(const SqlitePrefsStore&) = delete;
+  SqlitePrefsStore& operator=(const SqlitePrefsStore&) = delete;
+
+  std::optional<PrefValue> Get(const std::string& key) const override;
+  bool Set(const std::string& key, const PrefValue& value) override;
+  bool DeleteAll() override;
+  std::map<std::string, PrefValue> All() const override;
+
+  const std::string& path() const { return path_; }
+
+ private:
+  SqlitePrefsStore(std::string path, sqlite3* db);
+  bool Prepare();
+  std::optional<PrefValue> Decode(const std::string& key, sqlite3_stmt* row, int at) const;
+
+  std::string path_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* get_ = nullptr;
+  sqlite3_stmt* set_ = nullptr;
+  sqlite3_stmt* deleteAll_ = nullptr;
+  sqlite3_stmt* all_ = nullptr;
+};

@@ -1,0 +1,129 @@
+#include "platform/prefs/sqlite_store_file.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+
+namespace {
+namespace fs = std::filesystem;
+
+bool IsDamage(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Runs `sql` and returns the first column of its first row as text (empty when no row).
+int QueryText(sqlite3* db, const char* sql, std::string& out) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+      const auto* text = sqlite3_column_text(stmt, 0);
+      out = text ? reinterpret_cast<const char*>(text) : "";
+      rc = SQLITE_OK;
+    } else if (rc == SQLITE_DONE) {
+      out.clear();
+      rc = SQLITE_OK;
+    }
+  }
+  sqlite3_finalize(stmt);
+  return rc;
+}
+
+StoreFileCheck Classify(sqlite3* db, int schemaVersion) {
+  using Kind = StoreFileCheck::Kind;
+  auto failed = [db](int rc) {
+    return StoreFileCheck{IsDamage(rc) ? Kind::Damaged : Kind::Unreadable, sqlite3_errmsg(db)};
+  };
+  std::string applicationId, version, check, tables;
+  if (int rc = QueryText(db, "PRAGMA application_id", applicationId); rc != SQLITE_OK) return failed(rc);
+  if (int rc = QueryText(db, "PRAGMA user_version", version); rc != SQLITE_OK) return failed(rc);
+  const bool ours = applicationId == std::to_string(kPrefsApplicationId);
+  if (ours && std::strtoll(version.c_str(), nullptr, 10) > schemaVersion) {
+    return {Kind::Newer, "store format " + version + ", this build reads up to " + std::to_string(schemaVersion)};
+  }
+  if (int rc = QueryText(db, "PRAGMA integrity_check(1)", check); rc != SQLITE_OK) return failed(rc);
+  if (check != "ok") return {Kind::Damaged, "integrity check: " + check};
+  if (int rc = QueryText(db, "SELECT count(*) FROM sqlite_schema", tables); rc != SQLITE_OK) return failed(rc);
+  if (!ours) {
+    if (applicationId == "0" && tables == "0") return {Kind::Fresh, "empty database"};
+    return {Kind::OtherSchema, "another program's database, application id " + applicationId};
+  }
+  if (version != std::to_string(schemaVersion)) return {Kind::Damaged, "unknown store format " + version};
+  sqlite3_stmt* probe = nullptr;
+  const int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &probe, nullptr);
+  sqlite3_finalize(probe);
+  if (rc != SQLITE_OK) return {Kind::Damaged, std::string("settings table: ") + sqlite3_errmsg(db)};
+  return {Kind::Ours, ""};
+}
+
+// `path` as the path part of a file: URI.
+std::string UriPath(const std::string& path) {
+  std::string out;
+  for (char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string UtcStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%S", &utc);
+  return text;
+}
+}  // namespace
+
+StoreFileCheck CheckStoreFile(const std::string& path, int schemaVersion) {
+  std::error_code ec;
+  const auto status = fs::status(path, ec);
+  if (status.type() == fs::file_type::not_found) return {StoreFileCheck::Kind::Fresh, "no file"};
+  if (status.type() != fs::file_type::regular) {
+    return {StoreFileCheck::Kind::Unreadable, ec ? ec.message() : "not a regular file"};
+  }
+  // Without a -wal file the main file is the whole store: read it as immutable, so not even
+  // empty -wal/-shm files are left beside it. With one, read through it (it may hold commits).
+  const bool walBeside = fs::exists(path + "-wal", ec);
+  const std::string uri = "file:" + UriPath(path) + (walBeside ? "?mode=ro" : "?mode=ro&immutable=1");
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  const StoreFileCheck result =
+      rc == SQLITE_OK ? Classify(db, schemaVersion)
+                      : StoreFileCheck{IsDamage(rc) ? StoreFileCheck::Kind::Damaged : StoreFileCheck::Kind::Unreadable,
+                                       db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+  sqlite3_close(db);
+  return result;
+}
+
+std::optional<std::string> MoveStoreAside(const std::string& path, const std::string& why,
+                                          std::string& error) {
+  std::string aside = path + "." + why + "-" + UtcStamp();
+  std::error_code ec;
+  for (int n = 2; fs::exists(aside, ec) || fs::exists(aside + "-wal", ec); ++n) {
+    aside = path + "." + why + "-" + UtcStamp() + "-" + std::to_string(n);
+  }
+  // The main file first: once it is gone the companions can no longer be mistaken for it.
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    const std::string from = path + suffix;
+    if (!fs::exists(from, ec)) continue;
+    if (std::rename(from.c_str(), (aside + suffix).c_str()) != 0) {
+      error = "cannot move " + from + " aside: " + std::strerror(errno);
+      return std::nullopt;
+    }
+  }
+  return aside;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Looks at a settings file before the store opens it for writing, and moves a bad one aside.
+#include <optional>
+#include <string>
+
+// Marks a database as a crumble store ("crmb"), so another program's database is told apart.
+inline constexpr int kPrefsApplicationId = 0x63726d62;
+
+struct StoreFileCheck {
+  enum class Kind {
+    Fresh,       // no file, or an empty database: start a new store in place
+    Ours,        // a crumble store of this version
+    Damaged,     // not a database, or a database that fails its integrity check
+    OtherSchema, // a sound database that is not a crumble store
+    Newer,       // a crumble store of a newer version
+    Unreadable,  // cannot be opened at all (permissions, I/O)
+  };
+  Kind kind = Kind::Fresh;
+  std::string detail;  // what was found, for messages
+};
+
+// Reads `path` without changing it.
+StoreFileCheck CheckStoreFile(const std::string& path, int schemaVersion);
+
+// Renames `path` and its -wal/-shm files to `path`.<why>-<UTC time>, never over an existing file.
+// The new name of `path`, or nullopt with `error` set.
+std::optional<std::string> MoveStoreAside(const std::string& path, const std::string& why,
+                                          std::string& error);

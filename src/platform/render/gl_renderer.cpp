@@ -1,0 +1,444 @@
+#include <chrono>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/engine.h"
+#include "platform/physics/physics.h"
+#include "platform/render/gl_program.h"
+#include "platform/render/procedural_texture.h"
+#include "platform/render/render_list.h"
+#include "platform/render/renderer.h"
+#include "platform/render/shaders.h"
+
+namespace {
+constexpr int kShadowMapSize = 1024;
+constexpr int kTextureSize = 256;
+constexpr float kShadowHalfExtent = 26.0f;
+
+GLenum BlendFactor(int code) {
+  switch (code) {
+    case 0: return GL_ZERO;
+    case 2: return GL_DST_COLOR;
+    case 3: return GL_SRC_COLOR;
+    case 4: return GL_ONE_MINUS_DST_COLOR;
+    case 5: return GL_SRC_ALPHA;
+    case 6: return GL_ONE_MINUS_SRC_COLOR;
+    case 7: return GL_DST_ALPHA;
+    case 8: return GL_ONE_MINUS_DST_ALPHA;
+    case 9: return GL_SRC_ALPHA_SATURATE;
+    case 10: return GL_ONE_MINUS_SRC_ALPHA;
+    default: return GL_ONE;
+  }
+}
+
+Vector3 Rgb(const Color& c) { return Vector3(c.x, c.y, c.z); }
+
+class GlRenderer final : public Renderer {
+ public:
+  bool Init(std::string& error);
+  ~GlRenderer() override;
+
+  void Render(const Engine& engine, const Vector2& size) override;
+  void SetDebugRays(bool on) override {
+    debugRays_ = on;
+    DebugDraw::SetRecording(on);
+  }
+  bool debugRays() const override { return debugRays_; }
+  void SetMeasuring(bool on) override { measuring_ = on; }
+  const RenderStats& stats() const override { return stats_; }
+
+ private:
+  void UpdateTextures();
+  void UploadInstances(const RenderList& list);
+  void BindShapes(GlProgram& program);
+  void DrawBatch(const Batch& batch, size_t firstInstance);
+  void ShadowPass(const RenderList& list, const glm::mat4& lightViewProj);
+  void DrawSky(const RenderList& list, const CameraView& camera);
+  void DrawScene(const RenderList& list, const CameraView& camera, const glm::mat4& lightViewProj, bool shadows,
+                 float time);
+  void DrawDebugRays(const CameraView& camera);
+  glm::mat4 LightViewProjection(const RenderList& list, const CameraView& camera) const;
+  GLsizei VerticesFor(const Batch& batch) const;
+
+  GlProgram lit_, lava_, shadow_, sky_, lines_;
+  ShapeLibrary shapes_;
+  GLuint shapeBuffer_ = 0, shapeTexture_ = 0;
+  GLuint instanceVao_ = 0, instanceBuffer_ = 0, emptyVao_ = 0;
+  GLuint lineVao_ = 0, lineBuffer_ = 0;
+  GLuint shadowFbo_ = 0, shadowTexture_ = 0;
+  GLuint textureArray_ = 0;
+  int textureCapacity_ = 0;
+  std::vector<std::vector<uint8_t>> texturePixels_;  // painted layers, kept for regrowing the array
+  TextureSlots textures_;
+  std::vector<size_t> batchStarts_;
+  RenderStats stats_;
+  bool debugRays_ = false;
+  bool measuring_ = false;
+};
+
+bool GlRenderer::Init(std::string& error) {
+  GLint major = 0, minor = 0;
+  glGetIntegerv(GL_MAJOR_VERSION, &major);
+  glGetIntegerv(GL_MINOR_VERSION, &minor);
+  if (major * 10 + minor < 33) {
+    error = "OpenGL 3.3 is needed, this context offers " + std::to_string(major) + "." + std::to_string(minor);
+    return false;
+  }
+  if (!lit_.Build("lit", shaders::kInstancedVertex, shaders::kLitFragment, error) ||
+      !lava_.Build("lava", shaders::kLavaVertex, shaders::kLavaFragment, error) ||
+      !shadow_.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error) ||
+      !sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error) ||
+      !lines_.Build("lines", shaders::kLineVertex, shaders::kLineFragment, error)) {
+    return false;
+  }
+
+  // Every shape's vertices, two RGBA32F texels each: position + u, normal + v.
+  shapes_ = ShapeLibrary::Build();
+  std::vector<float> texels;
+  texels.reserve(shapes_.vertices.size() * 8);
+  for (const ShapeVertex& v : shapes_.vertices) {
+    texels.insert(texels.end(), {v.position.x, v.position.y, v.position.z, v.uv.x, v.normal.x, v.normal.y,
+                                 v.normal.z, v.uv.y});
+  }
+  glGenBuffers(1, &shapeBuffer_);
+  glBindBuffer(GL_TEXTURE_BUFFER, shapeBuffer_);
+  glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(texels.size() * sizeof(float)), texels.data(), GL_STATIC_DRAW);
+  glGenTextures(1, &shapeTexture_);
+  glBindTexture(GL_TEXTURE_BUFFER, shapeTexture_);
+  glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, shapeBuffer_);
+
+  glGenVertexArrays(1, &instanceVao_);
+  glGenBuffers(1, &instanceBuffer_);
+  glBindVertexArray(instanceVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  for (GLuint a = 0; a < 6; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  glGenVertexArrays(1, &emptyVao_);
+
+  glGenVertexArrays(1, &lineVao_);
+  glGenBuffers(1, &lineBuffer_);
+  glBindVertexArray(lineVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
+  glEnableVertexAttribArray(0);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+  glBindVertexArray(0);
+
+  glGenTextures(1, &shadowTexture_);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFbo_);
+  GLint previous = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  if (!complete) {
+    error = "the shadow map framebuffer is incomplete";
+    return false;
+  }
+  glGenTextures(1, &textureArray_);
+  UpdateTextures();
+  return true;
+}
+
+GlRenderer::~GlRenderer() {
+  DebugDraw::SetRecording(false);
+  const GLuint buffers[] = {shapeBuffer_, instanceBuffer_, lineBuffer_};
+  glDeleteBuffers(3, buffers);
+  const GLuint textures[] = {shapeTexture_, shadowTexture_, textureArray_};
+  glDeleteTextures(3, textures);
+  const GLuint arrays[] = {instanceVao_, emptyVao_, lineVao_};
+  glDeleteVertexArrays(3, arrays);
+  glDeleteFramebuffers(1, &shadowFbo_);
+}
+
+// Layer 0 is plain white; each texture name the scene has used gets the next layer.
+void GlRenderer::UpdateTextures() {
+  const int layers = static_cast<int>(textures_.names().size()) + 1;
+  const size_t painted = texturePixels_.size();
+  if (painted == static_cast<size_t>(layers)) return;
+  if (painted == 0) texturePixels_.push_back(PaintTexture("", kTextureSize));
+  for (size_t i = texturePixels_.size(); i < static_cast<size_t>(layers); ++i) {
+    texturePixels_.push_back(PaintTexture(textures_.names()[i - 1], kTextureSize));
+  }
+  glBindTexture(GL_TEXTURE_2D_ARRAY, textureArray_);
+  size_t firstUpload = painted;
+  if (layers > textureCapacity_) {
+    textureCapacity_ = std::max(8, textureCapacity_ * 2);
+    while (textureCapacity_ < layers) textureCapacity_ *= 2;
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kTextureSize, kTextureSize, textureCapacity_, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    firstUpload = 0;
+  }
+  for (size_t i = firstUpload; i < texturePixels_.size(); ++i) {
+    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, static_cast<GLint>(i), kTextureSize, kTextureSize, 1, GL_RGBA,
+                    GL_UNSIGNED_BYTE, texturePixels_[i].data());
+  }
+  glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void GlRenderer::UploadInstances(const RenderList& list) {
+  std::vector<Instance> all;
+  all.reserve(list.instanceCount());
+  batchStarts_.clear();
+  for (const Batch& b : list.batches) {
+    batchStarts_.push_back(all.size());
+    all.insert(all.end(), b.instances.begin(), b.instances.end());
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(Instance)), all.data(), GL_STREAM_DRAW);
+}
+
+void GlRenderer::BindShapes(GlProgram& program) {
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_BUFFER, shapeTexture_);
+  glUniform1i(program.Uniform("uVertices"), 0);
+  GLint first[16] = {}, count[16] = {};
+  for (int s = 0; s < kShapeCount; ++s) {
+    first[s] = static_cast<GLint>(shapes_.first[s]);
+    count[s] = static_cast<GLint>(shapes_.count[s]);
+  }
+  glUniform1iv(program.Uniform("uShapeFirst"), 16, first);
+  glUniform1iv(program.Uniform("uShapeCount"), 16, count);
+}
+
+GLsizei GlRenderer::VerticesFor(const Batch& batch) const {
+  uint32_t most = 0;
+  bool seen[kShapeCount] = {};
+  for (const Instance& i : batch.instances) {
+    const int s = static_cast<int>(i.shape);
+    if (s < 0 || s >= kShapeCount || seen[s]) continue;
+    seen[s] = true;
+    most = std::max(most, shapes_.count[s]);
+  }
+  return static_cast<GLsizei>(most);
+}
+
+void GlRenderer::DrawBatch(const Batch& batch, size_t firstInstance) {
+  if (batch.instances.empty()) return;
+  glBindVertexArray(instanceVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  const size_t base = firstInstance * sizeof(Instance);
+  for (GLuint a = 0; a < 6; ++a) {
+    glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + a * 4 * sizeof(float)));
+  }
+  glDrawArraysInstanced(GL_TRIANGLES, 0, VerticesFor(batch), static_cast<GLsizei>(batch.instances.size()));
+  ++stats_.drawCalls;
+}
+
+glm::mat4 GlRenderer::LightViewProjection(const RenderList& list, const CameraView& camera) const {
+  const Vector3 dir = list.light.direction;
+  const Vector3 focus = camera.position() + camera.forward() * (kShadowHalfExtent * 0.6f);
+  const Quaternion rotation = LookRotation(dir, std::abs(dir.y) > 0.99f ? vec3::kForward : vec3::kUp);
+  glm::mat4 view = EngineViewMatrix(focus - dir * 80.0f, rotation);
+  // Move the focus in whole shadow-map texels so shadows do not crawl as the camera glides.
+  const float texel = 2.0f * kShadowHalfExtent / kShadowMapSize;
+  const glm::vec4 origin = view * glm::vec4(focus, 1.0f);
+  view = glm::translate(glm::mat4(1.0f), Vector3(std::round(origin.x / texel) * texel - origin.x,
+                                                 std::round(origin.y / texel) * texel - origin.y, 0.0f)) *
+         view;
+  const glm::mat4 projection = glm::ortho(origin.x - kShadowHalfExtent, origin.x + kShadowHalfExtent,
+                                          origin.y - kShadowHalfExtent, origin.y + kShadowHalfExtent, 1.0f, 200.0f);
+  return projection * view;
+}
+
+void GlRenderer::ShadowPass(const RenderList& list, const glm::mat4& lightViewProj) {
+  GLint previous = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);  // the light's view mirrors z as the camera's does
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  shadow_.Use();
+  BindShapes(shadow_);
+  glUniformMatrix4fv(shadow_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+  for (size_t i = 0; i < list.batches.size(); ++i) {
+    const Batch& b = list.batches[i];
+    if (b.kind == BatchKind::Lava || b.blend.blends()) continue;
+    DrawBatch(b, batchStarts_[i]);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+}
+
+void GlRenderer::DrawSky(const RenderList& list, const CameraView& camera) {
+  const Vector3 horizon = Rgb(list.background);
+  sky_.Use();
+  glUniformMatrix4fv(sky_.Uniform("uInverseViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(camera.viewProjection())));
+  glUniform3fv(sky_.Uniform("uHorizon"), 1, glm::value_ptr(glm::mix(horizon, Vector3(1.0f), 0.25f)));
+  glUniform3fv(sky_.Uniform("uZenith"), 1, glm::value_ptr(horizon * Vector3(0.55f, 0.7f, 0.95f)));
+  glUniform3fv(sky_.Uniform("uBelow"), 1, glm::value_ptr(glm::mix(horizon, Vector3(0.9f, 0.35f, 0.15f), 0.6f)));
+  glUniform3fv(sky_.Uniform("uSunDir"), 1, glm::value_ptr(list.light.direction));
+  // Drawn at the far plane after the opaque surfaces: only the pixels nothing covers pay for it.
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+}
+
+void GlRenderer::DrawScene(const RenderList& list, const CameraView& camera, const glm::mat4& lightViewProj,
+                           bool shadows, float time) {
+  const glm::mat4 viewProj = camera.viewProjection();
+  const Vector3 sky = Rgb(list.background);
+  const Vector3 fogColor = glm::mix(sky, Vector3(1.0f), 0.25f);
+  const Vector2 fog(70.0f, 220.0f);
+  float lavaY = -1.0e6f;
+  for (const Batch& b : list.batches) {
+    if (b.kind != BatchKind::Lava) continue;
+    for (const Instance& i : b.instances) lavaY = lavaY < -1.0e5f ? i.model[3].y : std::min(lavaY, i.model[3].y);
+  }
+
+  lit_.Use();
+  BindShapes(lit_);
+  glUniformMatrix4fv(lit_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniformMatrix4fv(lit_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+  glUniform3fv(lit_.Uniform("uLightDir"), 1, glm::value_ptr(list.light.direction));
+  const Vector3 lightColor = Rgb(list.light.color) * list.light.intensity * 0.85f;
+  glUniform3fv(lit_.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
+  glUniform3fv(lit_.Uniform("uSkyAmbient"), 1, glm::value_ptr(glm::mix(sky, Vector3(1.0f), 0.4f) * 0.5f));
+  glUniform3fv(lit_.Uniform("uGroundAmbient"), 1, glm::value_ptr(Vector3(0.36f, 0.26f, 0.22f)));
+  glUniform3fv(lit_.Uniform("uEye"), 1, glm::value_ptr(camera.position()));
+  glUniform3fv(lit_.Uniform("uFogColor"), 1, glm::value_ptr(fogColor));
+  glUniform2fv(lit_.Uniform("uFog"), 1, glm::value_ptr(fog));
+  glUniform1f(lit_.Uniform("uLavaY"), lavaY);
+  glUniform1i(lit_.Uniform("uShadows"), shadows ? 1 : 0);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, textureArray_);
+  glUniform1i(lit_.Uniform("uTextures"), 1);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glUniform1i(lit_.Uniform("uShadow"), 2);
+
+  lava_.Use();
+  BindShapes(lava_);
+  glUniformMatrix4fv(lava_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniform1f(lava_.Uniform("uTime"), time);
+  glUniform3fv(lava_.Uniform("uEye"), 1, glm::value_ptr(camera.position()));
+  glUniform3fv(lava_.Uniform("uFogColor"), 1, glm::value_ptr(fogColor));
+  glUniform2fv(lava_.Uniform("uFog"), 1, glm::value_ptr(fog));
+
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // the view mirrors z (see camera_view.h)
+  bool skyDrawn = false;
+  for (size_t i = 0; i < list.batches.size(); ++i) {
+    const Batch& b = list.batches[i];
+    const BlendState& s = b.blend;
+    if (!skyDrawn && s.sortedBackToFront()) {
+      DrawSky(list, camera);
+      skyDrawn = true;
+    }
+    glEnable(GL_CULL_FACE);
+    if (s.srcFactor == 1 && s.dstFactor == 0) {
+      glDisable(GL_BLEND);
+    } else {
+      glEnable(GL_BLEND);
+      glBlendFunc(BlendFactor(s.srcFactor), BlendFactor(s.dstFactor));
+    }
+    glDepthMask(s.zWrite ? GL_TRUE : GL_FALSE);
+    GlProgram& program = b.kind == BatchKind::Lava ? lava_ : lit_;
+    program.Use();
+    if (b.kind != BatchKind::Lava) {
+      glUniform1i(lit_.Uniform("uAlphaTest"), s.alphaTest ? 1 : 0);
+      glUniform1i(lit_.Uniform("uPremultiply"), s.premultiply ? 1 : 0);
+      glUniform1i(lit_.Uniform("uTileEdges"), b.kind == BatchKind::Tiles ? 1 : 0);
+    }
+    DrawBatch(b, batchStarts_[i]);
+  }
+  if (!skyDrawn) DrawSky(list, camera);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+}
+
+void GlRenderer::DrawDebugRays(const CameraView& camera) {
+  const std::vector<DebugRay> rays = DebugDraw::TakeRays();
+  if (rays.empty()) return;
+  std::vector<float> data;
+  data.reserve(rays.size() * 14);
+  for (const DebugRay& r : rays) {
+    for (const Vector3& p : {r.origin, r.origin + r.direction}) {
+      data.insert(data.end(), {p.x, p.y, p.z, r.color.x, r.color.y, r.color.z, r.color.w});
+    }
+  }
+  lines_.Use();
+  glUniformMatrix4fv(lines_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(camera.viewProjection()));
+  glBindVertexArray(lineVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+  glDisable(GL_DEPTH_TEST);  // rays show through what they probe
+  glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(rays.size() * 2));
+  ++stats_.drawCalls;
+  glEnable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::Render(const Engine& engine, const Vector2& size) {
+  const auto start = std::chrono::steady_clock::now();
+  stats_.drawCalls = 0;
+  const RenderList list = CollectRenderList(engine, size, textures_);
+  stats_.instances = list.instanceCount();
+  UpdateTextures();
+  UploadInstances(list);
+
+  const Color bg = list.background;
+  glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
+  glClearColor(bg.x, bg.y, bg.z, 1.0f);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (list.camera) {
+    const CameraView& camera = *list.camera;
+    const bool shadows = list.light.shadows;
+    const glm::mat4 lightViewProj = LightViewProjection(list, camera);
+    if (shadows) {
+      ShadowPass(list, lightViewProj);
+      glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    DrawScene(list, camera, lightViewProj, shadows, static_cast<float>(engine.time()));
+    if (debugRays_) DrawDebugRays(camera);
+  }
+  glBindVertexArray(0);
+  glUseProgram(0);
+  if (measuring_) glFinish();
+  stats_.renderMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
+  auto renderer = std::make_unique<GlRenderer>();
+  if (!renderer->Init(error)) return nullptr;
+  return renderer;
+}
+
+std::vector<uint8_t> ReadFramebuffer(int width, int height) {
+  std::vector<uint8_t> pixels(static_cast<size_t>(std::max(width, 0)) * std::max(height, 0) * 4);
+  if (pixels.empty()) return pixels;
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  return pixels;
+}

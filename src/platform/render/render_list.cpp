@@ -1,0 +1,158 @@
+#include "platform/render/render_list.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "platform/anim/animator.h"
+#include "platform/core/engine.h"
+#include "platform/render/animal_model.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+
+int TextureSlots::LayerOf(const std::string& name) {
+  if (name.empty()) return 0;
+  auto [it, added] = layers_.try_emplace(name, static_cast<int>(names_.size()) + 1);
+  if (added) names_.push_back(name);
+  return it->second;
+}
+
+size_t RenderList::instanceCount() const {
+  size_t n = 0;
+  for (const Batch& b : batches) n += b.instances.size();
+  return n;
+}
+
+namespace {
+Shape ShapeOf(MeshKind mesh) {
+  switch (mesh) {
+    case MeshKind::HexTile: return Shape::Hex;
+    case MeshKind::Box: return Shape::Box;
+    case MeshKind::Sphere: return Shape::Sphere;
+    case MeshKind::Capsule: return Shape::Capsule;
+    case MeshKind::Cylinder: return Shape::Cylinder;
+    case MeshKind::Coin: return Shape::Coin;
+    case MeshKind::LavaPlane: return Shape::LavaGrid;
+    case MeshKind::Cone: return Shape::Cone;
+    case MeshKind::AnimalBody: return Shape::Sphere;
+    case MeshKind::AnimalFace: return Shape::FacePatch;
+  }
+  return Shape::Box;
+}
+
+const Animator* AnimatorAbove(const GameObject& object) {
+  for (const GameObject* o = &object; o; o = o->parent()) {
+    if (const auto* a = o->GetComponent<Animator>()) return a;
+  }
+  return nullptr;
+}
+
+glm::mat4 WorldMatrix(const Transform& t) { return PoseMatrix(t.position(), t.rotation(), t.lossyScale()); }
+
+class Collector {
+ public:
+  Collector(const Engine& engine, const Vector2& screen, TextureSlots& textures)
+      : screen_(screen), textures_(textures), clock_(engine.time()) {}
+
+  void Visit(const GameObject& object) {
+    if (!object.activeSelf()) return;
+    for (const auto& component : object.components()) {
+      if (!component->enabled()) continue;
+      if (auto* r = dynamic_cast<const MeshRenderer*>(component.get())) {
+        AddRenderer(object, *r);
+      } else if (auto* c = dynamic_cast<const Camera*>(component.get())) {
+        if (!camera_ || c->depth > camera_->depth) camera_ = c;
+      } else if (auto* l = dynamic_cast<const Light*>(component.get())) {
+        if (!light_) light_ = l;
+      }
+    }
+    for (const auto& child : object.children()) Visit(*child);
+  }
+
+  RenderList Finish() {
+    RenderList list;
+    if (camera_) {
+      list.camera = CameraView::Of(*camera_, screen_);
+      list.background = camera_->background;
+    }
+    if (light_) {
+      const Vector3 d = light_->transform().forward();
+      if (glm::dot(d, d) > 1e-8f) list.light.direction = glm::normalize(d);
+      list.light.color = light_->color;
+      list.light.intensity = light_->intensity;
+      list.light.shadows = light_->shadows;
+    }
+    for (auto& [key, batch] : batches_) {
+      if (list.camera) SortByDistance(batch, list.camera->position(), batch.blend.sortedBackToFront());
+      list.batches.push_back(std::move(batch));
+    }
+    return list;
+  }
+
+ private:
+  // Drawing order: queue first, then unblended before blended, then kind.
+  using Key = std::tuple<int, bool, BlendState, BatchKind>;
+
+  Batch& BatchFor(BatchKind kind, const BlendState& blend) {
+    auto [it, added] = batches_.try_emplace(Key{blend.queue, blend.blends(), blend, kind});
+    if (added) {
+      it->second.kind = kind;
+      it->second.blend = blend;
+    }
+    return it->second;
+  }
+
+  void AddRenderer(const GameObject& object, const MeshRenderer& r) {
+    const Material* material = r.sharedMaterial().get();
+    const BlendState blend = BlendStateOf(material);
+    const Color color = material ? material->color() : Color(1.0f);
+    const float layer = material ? static_cast<float>(textures_.LayerOf(material->texture())) : 0.0f;
+    const glm::mat4 world = WorldMatrix(object.transform());
+    const MeshKind mesh = r.mesh();
+    if (mesh == MeshKind::AnimalBody || mesh == MeshKind::AnimalFace) {
+      const AnimalMotion motion = AnimalMotion::Of(AnimatorAbove(object), clock_);
+      Batch& batch = BatchFor(BatchKind::Props, blend);
+      if (mesh == MeshKind::AnimalFace) {
+        batch.instances.push_back({world * PoseAnimalFace(r.animal(), motion), color,
+                                   static_cast<float>(Shape::FacePatch), layer, kFlagDecal});
+        return;
+      }
+      for (const AnimalPart& part : PoseAnimalBody(r.animal(), motion)) {
+        const bool skin = part.paint == AnimalPaint::Skin;
+        batch.instances.push_back({world * part.local, AnimalPaintColor(part.paint, r.animal(), color),
+                                   static_cast<float>(part.shape), skin ? layer : 0.0f, 0.0f});
+      }
+      return;
+    }
+    const BatchKind kind = mesh == MeshKind::HexTile     ? BatchKind::Tiles
+                           : mesh == MeshKind::LavaPlane ? BatchKind::Lava
+                                                         : BatchKind::Props;
+    const float flags = mesh == MeshKind::Coin ? kFlagShiny : 0.0f;
+    BatchFor(kind, blend).instances.push_back({world, color, static_cast<float>(ShapeOf(mesh)), layer, flags});
+  }
+
+  // Blended surfaces far to near so each shows what is behind it; opaque ones near to far so
+  // the depth test spares the pixels they hide.
+  static void SortByDistance(Batch& batch, const Vector3& eye, bool farFirst) {
+    auto distance = [&eye](const Instance& i) {
+      const Vector3 d = Vector3(i.model[3]) - eye;
+      return glm::dot(d, d);
+    };
+    std::stable_sort(batch.instances.begin(), batch.instances.end(), [&](const Instance& a, const Instance& b) {
+      return farFirst ? distance(a) > distance(b) : distance(a) < distance(b);
+    });
+  }
+
+  Vector2 screen_;
+  TextureSlots& textures_;
+  double clock_;
+  const Camera* camera_ = nullptr;
+  const Light* light_ = nullptr;
+  std::map<Key, Batch> batches_;
+};
+}  // namespace
+
+RenderList CollectRenderList(const Engine& engine, const Vector2& screen, TextureSlots& textures) {
+  Collector collector(engine, screen, textures);
+  for (const auto& root : engine.roots()) collector.Visit(*root);
+  return collector.Finish();
+}

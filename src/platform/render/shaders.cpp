@@ -1,0 +1,224 @@
+#include "platform/render/shaders.h"
+
+namespace shaders {
+namespace {
+#define SHAPE_PULL                                                                        \
+  "layout(location = 0) in vec4 iModel0;\n"                                               \
+  "layout(location = 1) in vec4 iModel1;\n"                                               \
+  "layout(location = 2) in vec4 iModel2;\n"                                               \
+  "layout(location = 3) in vec4 iModel3;\n"                                               \
+  "layout(location = 4) in vec4 iColor;\n"                                                \
+  "layout(location = 5) in vec4 iParams;\n"                                               \
+  "uniform samplerBuffer uVertices;\n"                                                    \
+  "uniform int uShapeFirst[16];\n"                                                        \
+  "uniform int uShapeCount[16];\n"                                                        \
+  "bool PullVertex(out vec3 position, out vec3 normal, out vec2 uv) {\n"                  \
+  "  int shape = clamp(int(iParams.x + 0.5), 0, 15);\n"                                   \
+  "  if (gl_VertexID >= uShapeCount[shape]) {\n"                                          \
+  "    position = vec3(0.0); normal = vec3(0.0, 1.0, 0.0); uv = vec2(0.0);\n"             \
+  "    return false;\n"                                                                   \
+  "  }\n"                                                                                 \
+  "  int v = (uShapeFirst[shape] + gl_VertexID) * 2;\n"                                   \
+  "  vec4 a = texelFetch(uVertices, v);\n"                                                \
+  "  vec4 b = texelFetch(uVertices, v + 1);\n"                                            \
+  "  position = a.xyz; normal = b.xyz; uv = vec2(a.w, b.w);\n"                            \
+  "  return true;\n"                                                                      \
+  "}\n"                                                                                   \
+  "mat4 Model() { return mat4(iModel0, iModel1, iModel2, iModel3); }\n"
+}  // namespace
+
+const char* const kInstancedVertex = "#version 330 core\n" SHAPE_PULL R"(
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vLightPos;
+flat out vec4 vColor;
+flat out vec2 vLayerFlags;
+void main() {
+  vec3 p; vec3 n; vec2 uv;
+  bool live = PullVertex(p, n, uv);
+  mat4 model = Model();
+  vec4 world = model * vec4(p, 1.0);
+  vWorld = world.xyz;
+  // Columns of T·R·S are orthogonal, so the inverse transpose is the matrix over the squared
+  // column lengths (a cheap stand-in where nested scales shear a little).
+  mat3 m = mat3(model);
+  vNormal = normalize(m * (n / vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]))));
+  vUv = uv;
+  vLightPos = uLightViewProj * world;
+  vColor = iColor;
+  vLayerFlags = iParams.yz;
+  gl_Position = live ? uViewProj * world : vec4(2.0, 2.0, 2.0, 1.0);
+}
+)";
+
+const char* const kLitFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vLightPos;
+flat in vec4 vColor;
+flat in vec2 vLayerFlags;
+uniform sampler2DArray uTextures;
+uniform sampler2DShadow uShadow;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+uniform float uLavaY;
+uniform int uAlphaTest;
+uniform int uPremultiply;
+uniform int uShadows;
+uniform int uTileEdges;
+out vec4 fragColor;
+
+float ShadowAt(float ndl) {
+  vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float bias = 0.0008 + 0.002 * (1.0 - ndl);
+  // One tap: the linear filter of the depth comparison already softens the edge.
+  return texture(uShadow, vec3(p.xy, p.z - bias));
+}
+
+void main() {
+  int flags = int(vLayerFlags.y + 0.5);
+  // Layer 0 is plain white: most surfaces skip the texture fetch.
+  vec4 tex = vLayerFlags.x > 0.5 ? texture(uTextures, vec3(vUv, vLayerFlags.x)) : vec4(1.0);
+  if ((flags & 1) != 0 && tex.a < 0.5) discard;
+  vec4 base = vColor * tex;
+  if (uAlphaTest == 1 && base.a < 0.5) discard;
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  float ndl = max(dot(n, -uLightDir), 0.0);
+  float shadow = uShadows == 1 ? ShadowAt(ndl) : 1.0;
+  vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+  // The lava lights what hangs low over it from below.
+  float glow = clamp(1.0 - (vWorld.y - uLavaY) / 7.0, 0.0, 1.0) * (0.35 + 0.65 * max(-n.y, 0.0));
+  vec3 lit = base.rgb * (ambient + uLightColor * ndl * shadow + vec3(1.0, 0.38, 0.08) * glow * 0.7);
+  if ((flags & 2) != 0) {
+    vec3 v = normalize(uEye - vWorld);
+    vec3 h = normalize(v - uLightDir);
+    lit += uLightColor * pow(max(dot(n, h), 0.0), 24.0) * shadow + base.rgb * 0.3;
+  }
+  if (uTileEdges == 1) lit *= mix(1.0, 0.62, smoothstep(0.84, 0.97, vUv.x));
+  float fog = smoothstep(uFog.x, uFog.y, length(vWorld - uEye));
+  lit = mix(lit, uFogColor, fog);
+  float alpha = base.a;
+  if (uPremultiply == 1) lit *= alpha;
+  fragColor = vec4(lit, alpha);
+}
+)";
+
+const char* const kLavaVertex = "#version 330 core\n" SHAPE_PULL R"(
+uniform mat4 uViewProj;
+uniform float uTime;
+out vec3 vWorld;
+flat out vec4 vColor;
+void main() {
+  vec3 p; vec3 n; vec2 uv;
+  bool live = PullVertex(p, n, uv);
+  vec4 world = Model() * vec4(p, 1.0);
+  world.y += sin(world.x * 0.55 + uTime * 1.3) * 0.12 + sin(world.z * 0.7 - uTime * 1.1) * 0.1;
+  vWorld = world.xyz;
+  vColor = iColor;
+  gl_Position = live ? uViewProj * world : vec4(2.0, 2.0, 2.0, 1.0);
+}
+)";
+
+const char* const kLavaFragment = R"(#version 330 core
+in vec3 vWorld;
+flat in vec4 vColor;
+uniform float uTime;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+out vec4 fragColor;
+
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float Noise(vec2 p) {
+  vec2 i = floor(p); vec2 f = fract(p);
+  vec2 u = f * f * (3.0 - 2.0 * f);
+  return mix(mix(Hash(i), Hash(i + vec2(1, 0)), u.x), mix(Hash(i + vec2(0, 1)), Hash(i + vec2(1, 1)), u.x), u.y);
+}
+
+void main() {
+  vec2 p = vWorld.xz * 0.22;
+  float n = Noise(p + vec2(uTime * 0.05, uTime * 0.03)) * 0.6
+          + Noise(p * 2.3 - vec2(uTime * 0.09, -uTime * 0.04)) * 0.3
+          + Noise(p * 5.1 + vec2(0.0, uTime * 0.12)) * 0.1;
+  float pulse = 0.85 + 0.15 * sin(uTime * 2.0 + n * 6.0);
+  vec3 crust = vec3(0.45, 0.04, 0.01);
+  vec3 hot = vec3(1.0, 0.42, 0.04);
+  vec3 white = vec3(1.0, 0.86, 0.35);
+  vec3 c = mix(crust, hot, smoothstep(0.3, 0.62, n));
+  c = mix(c, white, smoothstep(0.68, 0.85, n));
+  c *= pulse * mix(vec3(1.0), vColor.rgb * 1.25, 0.35);
+  float fog = smoothstep(uFog.x, uFog.y, length(vWorld - uEye)) * 0.6;
+  fragColor = vec4(mix(c, uFogColor, fog), 1.0);
+}
+)";
+
+const char* const kShadowVertex = "#version 330 core\n" SHAPE_PULL R"(
+uniform mat4 uLightViewProj;
+void main() {
+  vec3 p; vec3 n; vec2 uv;
+  bool live = PullVertex(p, n, uv);
+  gl_Position = live ? uLightViewProj * (Model() * vec4(p, 1.0)) : vec4(2.0, 2.0, 2.0, 1.0);
+}
+)";
+
+const char* const kShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
+const char* const kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInverseViewProj;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+uniform vec3 uBelow;
+uniform vec3 uSunDir;
+out vec4 fragColor;
+void main() {
+  vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
+  vec4 near = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
+  vec3 c = dir.y >= 0.0 ? mix(uHorizon, uZenith, pow(dir.y, 0.6)) : mix(uHorizon, uBelow, pow(-dir.y, 0.5));
+  c += vec3(1.0, 0.9, 0.7) * pow(max(dot(dir, -uSunDir), 0.0), 200.0) * 0.8;
+  fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* const kLineVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() {
+  vColor = aColor;
+  gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kLineFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+#undef SHAPE_PULL
+}  // namespace shaders

@@ -1,0 +1,36 @@
+#pragma once
+// The procedural shapes the renderer draws, as plain triangle lists (three vertices per
+// triangle, no index buffer): every instance of the scene is one of these shapes with its own
+// matrix and colour. Sizes match the colliders' defaults so a mesh and its collider agree:
+//   Hex       pointy corners on x, radius 1 to a corner, 0.2 high, centred
+//   Box       1 x 1 x 1, centred            Sphere    diameter 1, centred
+//   Capsule   radius 0.5, 2 high, centred   Cylinder  radius 0.5, 2 high, centred
+//   Cone      radius 0.5, base at y 0, tip at y 1
+//   Coin      radius 0.5, 0.1 thick, faces +z and -z
+//   FacePatch a slightly curved 1 x 1 square in the xy plane facing +z (u right, v up)
+//   LavaGrid  a finely divided 1 x 1 square in the xz plane facing up
+// Triangles wind counter-clockwise about their outward normal in the engine's axes.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/math.h"
+
+enum class Shape : uint8_t { Hex, Box, Sphere, Capsule, Cylinder, Cone, Coin, FacePatch, LavaGrid, Count };
+inline constexpr int kShapeCount = static_cast<int>(Shape::Count);
+
+struct ShapeVertex {
+  Vector3 position;
+  Vector3 normal;
+  Vector2 uv;  // Hex: x is 0 at the centre of the top and 1 on its rim (edge shading)
+};
+
+std::vector<ShapeVertex> BuildShape(Shape shape);
+
+// All shapes one after another, with where each starts and how many vertices it has.
+struct ShapeLibrary {
+  std::vector<ShapeVertex> vertices;
+  std::array<uint32_t, kShapeCount> first{};
+  std::array<uint32_t, kShapeCount> count{};
+  static ShapeLibrary Build();
+};

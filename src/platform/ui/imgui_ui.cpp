@@ -1,0 +1,222 @@
+#include "platform/ui/imgui_ui.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/camera_view.h"
+#include "platform/ui/gui.h"
+#include "platform/ui/imgui_sprites.h"
+#include "platform/ui/ui.h"
+
+namespace {
+constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr float kFontPixels = 48.0f;  // the atlas size; text is scaled from it
+
+ImU32 ToImColor(const Color& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.x, c.y, c.z, c.w)); }
+
+// A UIRect (origin bottom left) as ImGui corners (origin top left).
+struct Box {
+  ImVec2 min, max;
+  float width() const { return max.x - min.x; }
+  float height() const { return max.y - min.y; }
+};
+Box ToBox(const ScreenRect& r, float screenHeight) {
+  return {ImVec2(r.x, screenHeight - r.y - r.height), ImVec2(r.x + r.width, screenHeight - r.y)};
+}
+
+// Breaks `text` into the lines it takes at `size` within `width` (0: no wrapping).
+std::vector<std::string_view> LayoutLines(ImFont* font, float size, std::string_view text, float width) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    const char* p = text.data() + start;
+    const char* stop = text.data() + end;
+    do {
+      const char* wrap = width > 0.0f ? font->CalcWordWrapPositionA(size / font->FontSize, p, stop, width) : stop;
+      if (wrap == p) wrap = std::min(stop, p + 1);  // a single glyph wider than the box
+      lines.emplace_back(p, static_cast<size_t>(wrap - p));
+      p = wrap;
+      while (p < stop && *p == ' ') ++p;
+    } while (p < stop);
+    start = end + 1;
+  }
+  return lines;
+}
+
+void DrawText(ImDrawList* list, ImFont* font, float size, const std::string& text, const Box& box, TextAnchor anchor,
+              const Color& color, bool wrap) {
+  if (text.empty() || size <= 0.5f) return;
+  const auto lines = LayoutLines(font, size, text, wrap ? box.width() : 0.0f);
+  const float lineHeight = size * 1.1f;
+  const float total = lineHeight * static_cast<float>(lines.size());
+  const bool left = anchor == TextAnchor::UpperLeft || anchor == TextAnchor::MiddleLeft;
+  float y = box.min.y;
+  if (anchor == TextAnchor::MiddleLeft || anchor == TextAnchor::MiddleCenter) y = (box.min.y + box.max.y - total) * 0.5f;
+  if (anchor == TextAnchor::LowerCenter) y = box.max.y - total;
+  // Light text gets a soft dark shadow so it reads over the sky, the tiles and bright buttons.
+  const bool light = color.x + color.y + color.z > 1.5f;
+  const ImU32 shadow = ToImColor(Color(0.0f, 0.0f, 0.0f, 0.55f * color.w));
+  const float drop = std::max(1.0f, size * 0.06f);
+  for (const std::string_view line : lines) {
+    const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, line.data(), line.data() + line.size());
+    const float x = left ? box.min.x : (box.min.x + box.max.x - extent.x) * 0.5f;
+    if (light) list->AddText(font, size, ImVec2(x + drop, y + drop), shadow, line.data(), line.data() + line.size());
+    list->AddText(font, size, ImVec2(x, y), ToImColor(color), line.data(), line.data() + line.size());
+    y += lineHeight;
+  }
+}
+
+class Painter {
+ public:
+  Painter(const UiFrame& frame, ImFont* font)
+      : frame_(frame), font_(font), scale_(frame.screen.y / UIRect::kReferenceHeight),
+        list_(ImGui::GetBackgroundDrawList()) {}
+
+  void Visit(const GameObject& object) {
+    if (!object.activeSelf()) return;
+    if (const auto* rect = object.GetComponent<UIRect>(); rect && rect->enabled()) DrawControl(object, *rect);
+    for (const auto& child : object.children()) Visit(*child);
+  }
+
+  void DrawWorldLabels(const Engine& engine) {
+    Camera* camera = Camera::main();
+    if (!camera) return;
+    const CameraView view = CameraView::Of(*camera, frame_.screen);
+    engine.ForEachObject([&](GameObject& object) {
+      const auto* text = object.GetComponent<Text>();
+      if (!text || !text->enabled() || text->text.empty() || object.GetComponent<UIRect>() ||
+          !object.activeInHierarchy()) {
+        return;
+      }
+      const Vector3 at = object.transform().position();
+      const std::optional<Vector2> pixel = view.WorldToScreen(at);
+      if (!pixel) return;
+      const float distance = glm::length(at - view.position());
+      const float size = text->fontSize * scale_ * std::clamp(14.0f / std::max(distance, 0.1f), 0.45f, 1.1f);
+      const ImVec2 centre(pixel->x, frame_.screen.y - pixel->y);
+      const Box box{ImVec2(centre.x - 400.0f, centre.y - size), ImVec2(centre.x + 400.0f, centre.y + size)};
+      DrawText(list_, font_, size, text->text, box, TextAnchor::MiddleCenter, text->color, false);
+    });
+  }
+
+  void DrawOverlayLabels(const std::vector<GUILabel>& labels) {
+    for (const GUILabel& label : labels) {
+      const Box box{ImVec2(label.rect.x, label.rect.y),
+                    ImVec2(label.rect.x + label.rect.width, label.rect.y + label.rect.height)};
+      const float size = label.style.fontSize > 0 ? static_cast<float>(label.style.fontSize) : 16.0f * scale_;
+      DrawText(list_, font_, size, label.text, box, label.style.alignment, label.style.textColor, true);
+    }
+  }
+
+  void DrawStatsLine() {
+    if (frame_.statsLine.empty()) return;
+    const float size = std::max(12.0f, 16.0f * scale_);
+    const Box box{ImVec2(8.0f, frame_.screen.y - size * 1.6f), ImVec2(frame_.screen.x, frame_.screen.y)};
+    DrawText(list_, font_, size, frame_.statsLine, box, TextAnchor::UpperLeft, Color(1.0f), false);
+  }
+
+ private:
+  void DrawControl(const GameObject& object, const UIRect& rect) {
+    const Box box = ToBox(rect.Resolve(frame_.screen), frame_.screen.y);
+    const auto* image = object.GetComponent<Image>();
+    const auto* button = object.GetComponent<Button>();
+    if (image && image->enabled()) {
+      Color color = image->color;
+      if (button && !button->interactable) color = Color(Vector3(color) * 0.55f, color.w);
+      DrawSprite(list_, image->sprite, box.min, box.max, color, scale_);
+    }
+    if (const auto* bar = object.GetComponent<Scrollbar>(); bar && bar->enabled()) DrawScrollbar(*bar, box);
+    if (const auto* field = object.GetComponent<InputField>(); field && field->enabled()) DrawField(*field, box);
+    if (const auto* text = object.GetComponent<Text>(); text && text->enabled()) {
+      DrawText(list_, font_, text->fontSize * scale_, text->text, box, text->alignment, text->color, true);
+    }
+  }
+
+  void DrawScrollbar(const Scrollbar& bar, const Box& box) {
+    list_->AddRectFilled(box.min, box.max, ToImColor(Color(0.0f, 0.0f, 0.0f, 0.35f)), 6.0f * scale_);
+    const float size = std::clamp(bar.size, 0.05f, 1.0f);
+    const float value = std::clamp(bar.value, 0.0f, 1.0f);
+    Box handle = box;
+    if (box.height() >= box.width()) {  // vertical: value 0 at the bottom
+      const float length = box.height() * size;
+      handle.max.y = box.max.y - (box.height() - length) * value;
+      handle.min.y = handle.max.y - length;
+    } else {
+      const float length = box.width() * size;
+      handle.min.x = box.min.x + (box.width() - length) * value;
+      handle.max.x = handle.min.x + length;
+    }
+    list_->AddRectFilled(handle.min, handle.max, ToImColor(Color(1.0f, 1.0f, 1.0f, 0.85f)), 6.0f * scale_);
+  }
+
+  void DrawField(const InputField& field, const Box& box) {
+    const bool focused = frame_.focused == &field;
+    const float size = box.height() * 0.6f;
+    std::string shown = field.text;
+    if (focused && std::fmod(ImGui::GetTime(), 1.0) < 0.6) shown += "|";
+    const Box inner{ImVec2(box.min.x + 10.0f * scale_, box.min.y), box.max};
+    DrawText(list_, font_, size, shown, inner, TextAnchor::MiddleLeft, Color(0.1f, 0.1f, 0.15f, 1.0f), false);
+    if (focused) list_->AddRect(box.min, box.max, ToImColor(Color(0.98f, 0.72f, 0.1f, 1.0f)), 4.0f * scale_, 0, 3.0f);
+  }
+
+  const UiFrame& frame_;
+  ImFont* font_;
+  float scale_;
+  ImDrawList* list_;
+};
+}  // namespace
+
+std::unique_ptr<ImGuiUi> ImGuiUi::Create(void* sdlWindow, void* glContext, std::string& error) {
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.LogFilename = nullptr;
+  if (!io.Fonts->AddFontFromFileTTF(kFontPath, kFontPixels)) {
+    Log::Write(LogLevel::Warning, Str("font ", kFontPath, " not found; using the built-in font"));
+    io.Fonts->AddFontDefault();
+  }
+  std::unique_ptr<ImGuiUi> ui(new ImGuiUi());
+  if (!ImGui_ImplSDL2_InitForOpenGL(static_cast<SDL_Window*>(sdlWindow), glContext) ||
+      !ImGui_ImplOpenGL3_Init("#version 330 core")) {
+    error = "the UI cannot start on this OpenGL context";
+    return nullptr;
+  }
+  return ui;
+}
+
+ImGuiUi::~ImGuiUi() {
+  ImGui_ImplOpenGL3_Shutdown();
+  ImGui_ImplSDL2_Shutdown();
+  ImGui::DestroyContext();
+}
+
+void ImGuiUi::Draw(const Engine& engine, const UiFrame& frame) {
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGuiIO& io = ImGui::GetIO();
+  io.DisplaySize = ImVec2(frame.screen.x, frame.screen.y);  // the framebuffer drawn into, window or not
+  io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
+  ImGui::NewFrame();
+  Painter painter(frame, io.Fonts->Fonts[0]);
+  painter.DrawWorldLabels(engine);
+  for (const auto& root : engine.roots()) painter.Visit(*root);
+  painter.DrawOverlayLabels(GUI::TakeLabels());
+  painter.DrawStatsLine();
+  ImGui::Render();
+  ImDrawData* data = ImGui::GetDrawData();
+  drawCalls_ = 0;
+  for (int i = 0; i < data->CmdListsCount; ++i) drawCalls_ += data->CmdLists[i]->CmdBuffer.Size;
+  ImGui_ImplOpenGL3_RenderDrawData(data);
+}

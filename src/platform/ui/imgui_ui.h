@@ -1,0 +1,37 @@
+#pragma once
+// Draws the scene's user interface with Dear ImGui: every active UIRect object's Image, Text,
+// Button, Scrollbar and InputField in scene order (parents under their children), the world
+// labels (Text on objects without a UIRect, at the object's place on the screen), the overlay
+// labels behaviours recorded with GUI::Label, and an optional statistics line. This header
+// carries no ImGui or SDL.
+#include <memory>
+#include <string>
+
+#include "platform/core/math.h"
+
+class Engine;
+class InputField;
+
+struct UiFrame {
+  Vector2 screen;                        // framebuffer size, pixels
+  const InputField* focused = nullptr;   // the field that takes the typed text (shows a caret)
+  std::string statsLine;                 // drawn at the bottom left when not empty
+};
+
+class ImGuiUi {
+ public:
+  // Sets up Dear ImGui on `sdlWindow` with its GL context current; nullptr with a message when
+  // the GL side of the library cannot start.
+  static std::unique_ptr<ImGuiUi> Create(void* sdlWindow, void* glContext, std::string& error);
+  ~ImGuiUi();
+  ImGuiUi(const ImGuiUi&) = delete;
+  ImGuiUi& operator=(const ImGuiUi&) = delete;
+
+  // Draws one frame of UI over what is in the current framebuffer.
+  void Draw(const Engine& engine, const UiFrame& frame);
+  int drawCalls() const { return drawCalls_; }
+
+ private:
+  ImGuiUi() = default;
+  int drawCalls_ = 0;
+};

@@ -1,0 +1,5 @@
+#include "player/mouse_control.h"
+
+#include "platform/core/engine.h"
+
+void MouseControl::OnMouseDown() { Destroy(gameObject()); }

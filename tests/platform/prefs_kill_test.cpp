@@ -1,0 +1,111 @@
+// A writer killed at random moments never leaves a damaged store or loses a committed value.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <thread>
+#include <tuple>
+
+#include "platform/core/log.h"
+#include "platform/prefs/sqlite_prefs_store.h"
+#include "prefs_temp_dir.h"
+
+namespace {
+// Counts up under three keys of three types, and reports each value once all three are
+// committed. Runs until killed.
+[[noreturn]] void RunWriter(const std::string& path, int ackFd) {
+  auto store = SqlitePrefsStore::Open(path).store;
+  if (!store) _exit(3);
+  const auto start = store->Get("Coin");
+  int32_t value = start ? std::get<int32_t>(*start) : 0;
+  for (;;) {
+    ++value;
+    const bool stored = store->Set("Coin", value) && store->Set("PlayerName", std::to_string(value)) &&
+                        store->Set("Speed", static_cast<float>(value));
+    if (!stored || write(ackFd, &value, sizeof value) != sizeof value) _exit(4);
+  }
+}
+
+// The last value the writer reported, or `previous` when it reported none.
+int32_t LastAcknowledged(int fd, int32_t previous) {
+  int32_t value = 0;
+  while (read(fd, &value, sizeof value) == sizeof value) previous = value;
+  return previous;
+}
+
+std::string IntegrityCheck(const std::string& path) {
+  sqlite3* db = nullptr;
+  std::string result = "cannot open";
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr);
+    if (sqlite3_step(stmt) == SQLITE_ROW) result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return result;
+}
+
+// The three counters as stored (0 for a key not written yet).
+struct Counters {
+  int32_t coin = 0, name = 0, speed = 0;
+};
+
+Counters ReadCounters(const SqlitePrefsStore& store) {
+  Counters c;
+  if (auto v = store.Get("Coin")) c.coin = std::get<int32_t>(*v);
+  if (auto v = store.Get("PlayerName")) c.name = std::stoi(std::get<std::string>(*v));
+  if (auto v = store.Get("Speed")) c.speed = static_cast<int32_t>(std::get<float>(*v));
+  return c;
+}
+
+TEST(PrefsKillTest, EveryKeyHoldsItsLastCommittedValueAfterASigkill) {
+  TempDir dir;
+  const std::string path = dir / "prefs.db";
+  std::mt19937 gen(2024);
+  std::uniform_int_distribution<int> delayMicros(0, 15000);
+  Counters before;
+  constexpr int kRounds = 40;
+  for (int round = 0; round < kRounds; ++round) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(fds[0]);
+      RunWriter(path, fds[1]);
+    }
+    close(fds[1]);
+    std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(gen)));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped on its own with status " << status;
+    const int32_t acknowledged = LastAcknowledged(fds[0], 0);
+    close(fds[0]);
+
+    SCOPED_TRACE("round " + std::to_string(round) + ", acknowledged " + std::to_string(acknowledged));
+    ASSERT_EQ(IntegrityCheck(path), "ok");
+    LogCapture log;
+    auto store = SqlitePrefsStore::Open(path).store;
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front().text;
+    // Nothing committed is lost; at most one value beyond the last report was committed.
+    const Counters now = ReadCounters(*store);
+    const int32_t ceiling = std::max(acknowledged, before.coin) + 1;
+    for (const auto& [key, value, earlier] : {std::tuple{"Coin", now.coin, before.coin},
+                                              std::tuple{"PlayerName", now.name, before.name},
+                                              std::tuple{"Speed", now.speed, before.speed}}) {
+      EXPECT_GE(value, std::max(acknowledged, earlier)) << key;
+      EXPECT_LE(value, ceiling) << key;
+    }
+    before = now;
+  }
+  EXPECT_GT(before.coin, kRounds) << "the writers barely wrote";
+}
+}  // namespace

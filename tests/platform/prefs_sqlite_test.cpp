@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <random>
+#include <regex>
+#include <set>
+
+#include "platform/core/log.h"
+#include "platform/prefs/player_prefs.h"
+#include "platform/prefs/sqlite_prefs_store.h"
+#include "prefs_temp_dir.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+class SqlitePrefsTest : public ::testing::Test {
+ public:
+  void TearDown() override { PrefsStore::Install(nullptr); }
+
+  std::string StorePath() const { return dir_ / "prefs.db"; }
+
+  std::unique_ptr<SqlitePrefsStore> OpenStore() {
+    auto opened = SqlitePrefsStore::Open(StorePath());
+    EXPECT_TRUE(opened.store) << opened.error;
+    return std::move(opened.store);
+  }
+
+  void Sql(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
+    EXPECT_EQ(rc, SQLITE_OK) << (message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(db);
+  }
+
+  // The names in the data dir other than the live store's files and any SQLite shared-memory
+  // index (a transient file rebuilt at will).
+  std::vector<std::string> AsideFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_.path())) {
+      const std::string name = entry.path().filename().string();
+      const bool shm = name.size() > 4 && name.compare(name.size() - 4, 4, "-shm") == 0;
+      if (name != "prefs.db" && name != "prefs.db-wal" && !shm) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(SqlitePrefsTest, ValuesSurviveReopeningExactly) {
+  const std::map<std::string, PrefValue> values = {
+      {"Coin", std::numeric_limits<int32_t>::min()},
+      {"Level", std::numeric_limits<int32_t>::max()},
+      {"Speed", 0.1f},
+      {"Force", -std::numeric_limits<float>::max()},
+      {"Boost", std::numeric_limits<float>::denorm_min()},
+      {"PlayerName", std::string("Pl\0ayer \xc3\xa9\xe2\x9c\x93", 13)},
+      {"'; DROP TABLE prefs; --", std::string("'); DELETE FROM prefs; --")},
+      {"", std::string("empty key")},
+  };
+  {
+    auto store = OpenStore();
+    store->Set("Coin", std::string("written first as a string"));
+    for (const auto& [key, value] : values) EXPECT_TRUE(store->Set(key, value));
+    store->Set("Gone", 1);
+    EXPECT_TRUE(store->Set("Nan", std::numeric_limits<float>::quiet_NaN()));
+  }
+  auto store = OpenStore();
+  auto all = store->All();
+  ASSERT_TRUE(all.count("Nan"));
+  EXPECT_TRUE(std::isnan(std::get<float>(all["Nan"])));
+  all.erase("Nan");
+  all.erase("Gone");
+  EXPECT_EQ(all, values);
+
+  EXPECT_TRUE(store->DeleteAll());
+  EXPECT_TRUE(OpenStore()->All().empty());
+}
+
+TEST_F(SqlitePrefsTest, ReadsOfTheWrongTypeOrAHandEditedValueGiveTheDefault) {
+  PrefsStore::Install(OpenStore());
+  PlayerPrefs::SetInt("Coin", 5);
+  PlayerPrefs::SetInt("Level", 3);
+  PlayerPrefs::SetString("PlayerName", "Player1234");
+  PrefsStore::Install(nullptr);  // close the file before editing it
+  Sql(StorePath(),
+      "UPDATE prefs SET value = 'x' WHERE key = 'Level';"
+      "UPDATE prefs SET value = 1099511627776 WHERE key = 'Coin';");
+  PrefsStore::Install(OpenStore());
+
+  LogCapture log;
+  EXPECT_EQ(PlayerPrefs::GetFloat("PlayerName", 1.5f), 1.5f);
+  EXPECT_EQ(PlayerPrefs::GetInt("PlayerName", 7), 7);
+  EXPECT_EQ(log.Count("\"PlayerName\" holds a string"), 2u);
+  EXPECT_EQ(PlayerPrefs::GetString("PlayerName"), "Player1234");
+  EXPECT_EQ(PlayerPrefs::GetInt("Level", 9), 9);  // text where an int should be
+  EXPECT_EQ(PlayerPrefs::GetInt("Coin", 9), 9);   // beyond 32 bits
+  EXPECT_EQ(log.Count("has a damaged value"), 2u);
+  PlayerPrefs::SetInt("Coin", 10);
+  EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 10);
+}
+
+struct BadFile {
+  const char* name;
+  const char* why;  // the word in the moved-aside name
+  std::function<void(SqlitePrefsTest&, const std::string& path)> make;
+  friend void PrintTo(const BadFile& file, std::ostream* out) { *out << file.name; }
+};
+
+class BadStoreFileTest : public SqlitePrefsTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(BadStoreFileTest, IsKeptAsideAndAFreshStoreStarts) {
+  GetParam().make(*this, StorePath());
+  const std::string original = ReadFile(StorePath());
+  WriteFile(StorePath() + "-wal", "leftover journal");
+
+  LogCapture log;
+  auto store = OpenStore();
+  ASSERT_TRUE(store);
+  EXPECT_TRUE(store->All().empty());
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
+  EXPECT_TRUE(log.Contains("kept as")) << log.lines()[0].text;
+
+  const auto aside = AsideFiles();
+  ASSERT_EQ(aside.size(), 2u);
+  EXPECT_TRUE(std::regex_match(aside[0], std::regex(std::string("prefs\\.db\\.") + GetParam().why + "-\\d{8}T\\d{6}")))
+      << aside[0];
+  EXPECT_EQ(aside[1], aside[0] + "-wal");
+  EXPECT_EQ(ReadFile(dir_ / aside[0]), original);
+  EXPECT_EQ(ReadFile(dir_ / aside[1]), "leftover journal");
+
+  EXPECT_TRUE(store->Set("Coin", 3));
+  store.reset();
+  EXPECT_EQ(OpenStore()->Get("Coin"), PrefValue(3));
+}
+
+std::string RandomBytes(size_t n) {
+  std::mt19937 gen(7);
+  std::string bytes(n, '\0');
+  for (char& c : bytes) c = static_cast<char>(gen());
+  return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadStoreFileTest,
+    ::testing::Values(
+        BadFile{"Truncated", "corrupt",
+                [](SqlitePrefsTest& t, const std::string& path) {
+                  {
+                    auto store = t.OpenStore();
+                    for (int i = 0; i < 300; ++i) store->Set("key" + std::to_string(i), std::string(100, 'x'));
+                  }
+                  fs::resize_file(path, fs::file_size(path) / 2);
+                }},
+        BadFile{"Zeros", "corrupt", [](SqlitePrefsTest&, const std::string& path) { WriteFile(path, std::string(8192, '\0')); }},
+        BadFile{"RandomBytes", "corrupt", [](SqlitePrefsTest&, const std::string& path) { WriteFile(path, RandomBytes(8192)); }},
+        BadFile{"OtherSchema", "other-schema",
+                [](SqlitePrefsTest& t, const std::string& path) {
+                  t.Sql(path, "CREATE TABLE users (name TEXT); INSERT INTO users VALUES ('someone');");
+                }},
+        BadFile{"OurMarkWithoutTheTable", "corrupt",
+                [](SqlitePrefsTest& t, const std::string& path) {
+                  t.Sql(path, "PRAGMA application_id = 1668443490; PRAGMA user_version = 1; CREATE TABLE other (x);");
+                }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SqlitePrefsTest, DamagedFilesInTheSameSecondAreAllKept) {
+  WriteFile(StorePath(), "first damaged file, long enough to not be a database at all........");
+  OpenStore();
+  WriteFile(StorePath(), "second damaged file, also not a database.............................");
+  OpenStore();
+  const auto aside = AsideFiles();
+  ASSERT_EQ(aside.size(), 2u);
+  std::set<std::string> contents;
+  for (const auto& name : aside) contents.insert(ReadFile(dir_ / name).substr(0, 6));
+  EXPECT_EQ(contents, (std::set<std::string>{"first ", "second"}));
+}
+
+TEST_F(SqlitePrefsTest, AStoreFromANewerVersionIsLeftUntouched) {
+  OpenStore()->Set("Coin", 120);
+  // user_version is the big-endian word at byte 60 of the database header.
+  std::string bytes = ReadFile(StorePath());
+  ASSERT_GT(bytes.size(), 64u);
+  bytes[63] = static_cast<char>(SqlitePrefsStore::kSchemaVersion + 1);
+  WriteFile(StorePath(), bytes);
+
+  const auto opened = SqlitePrefsStore::Open(StorePath());
+  EXPECT_FALSE(opened.store);
+  EXPECT_NE(opened.error.find("newer version"), std::string::npos) << opened.error;
+  EXPECT_EQ(ReadFile(StorePath()), bytes);
+  EXPECT_FALSE(fs::exists(StorePath() + "-wal"));
+  EXPECT_TRUE(AsideFiles().empty());
+}
+
+TEST_F(SqlitePrefsTest, AStoreThatCannotBeCreatedIsAnErrorAndLeavesNothing) {
+  fs::create_directory(StorePath());  // a directory where the file should be
+  const auto inTheWay = SqlitePrefsStore::Open(StorePath());
+  EXPECT_FALSE(inTheWay.store);
+  EXPECT_NE(inTheWay.error.find(StorePath()), std::string::npos) << inTheWay.error;
+  EXPECT_TRUE(fs::is_directory(StorePath()));
+
+  const auto missingDir = SqlitePrefsStore::Open(dir_ / "missing/prefs.db");
+  EXPECT_FALSE(missingDir.store);
+  EXPECT_NE(missingDir.error.find("cannot create"), std::string::npos) << missingDir.error;
+  EXPECT_FALSE(fs::exists(dir_ / "missing"));
+}
+}  // namespace

@@ -1,0 +1,161 @@
+// The renderer on a real (offscreen) GL context: what lands in the pixels.
+#include <gtest/gtest.h>
+
+#include "platform/core/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/camera_view.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_target.h"
+#include "platform/render/renderer.h"
+#include "platform/window/window.h"
+
+namespace {
+constexpr int kSize = 64;
+
+struct Rgb {
+  int r, g, b;
+};
+
+class RenderGpuTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string error;
+    window_ = Window::Open({.width = kSize, .height = kSize, .offscreen = true}, error).release();
+    if (window_) renderer_ = Renderer::Create(error).release();
+    if (renderer_) target_ = RenderTarget::Create(kSize, kSize, error).release();
+    if (!target_) skipReason_ = new std::string(error);
+  }
+  static void TearDownTestSuite() {
+    delete target_;
+    delete renderer_;
+    delete window_;
+    delete skipReason_;
+    target_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    skipReason_ = nullptr;
+  }
+  void SetUp() override {
+    if (!target_) GTEST_SKIP() << "no offscreen OpenGL 3.3: " << *skipReason_;
+    GameObject* camera = engine_.CreateGameObject("Camera");
+    camera_ = camera->AddComponent<Camera>();
+    camera_->background = Color(0.1f, 0.2f, 0.9f, 1.0f);
+  }
+
+  GameObject* Add(MeshKind mesh, const Vector3& at, const Color& color, const Vector3& scale = vec3::kOne) {
+    GameObject* o = engine_.CreateGameObject("shape");
+    o->transform().SetPosition(at);
+    o->transform().SetLocalScale(scale);
+    o->AddComponent<MeshRenderer>(mesh, std::make_shared<Material>("m", color));
+    return o;
+  }
+  std::vector<uint8_t> Render() {
+    target_->Bind();
+    renderer_->Render(engine_, Vector2(kSize, kSize));
+    return ReadFramebuffer(kSize, kSize);
+  }
+  static Rgb At(const std::vector<uint8_t>& px, int x, int y) {
+    const uint8_t* p = &px[(static_cast<size_t>(y) * kSize + x) * 4];
+    return {p[0], p[1], p[2]};
+  }
+  static bool Reddish(const Rgb& c) { return c.r > 60 && c.r > 2 * c.g && c.r > 2 * c.b; }
+
+  Engine engine_;
+  Camera* camera_ = nullptr;
+  static Window* window_;
+  static Renderer* renderer_;
+  static RenderTarget* target_;
+  static std::string* skipReason_;
+};
+Window* RenderGpuTest::window_ = nullptr;
+Renderer* RenderGpuTest::renderer_ = nullptr;
+RenderTarget* RenderGpuTest::target_ = nullptr;
+std::string* RenderGpuTest::skipReason_ = nullptr;
+
+TEST_F(RenderGpuTest, ACameraLookingAlongPlusZShowsPlusXOnTheRight) {
+  Add(MeshKind::Box, Vector3(2, 0, 8), Color(1, 0, 0, 1), Vector3(2.0f));
+  const auto px = Render();
+  int left = 0, right = 0;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      if (Reddish(At(px, x, y))) ++(x < kSize / 2 ? left : right);
+    }
+  }
+  EXPECT_GT(right, 50);
+  EXPECT_EQ(left, 0);
+}
+
+TEST_F(RenderGpuTest, TheFourBlendSetUpsActAsTheirFactorsSay) {
+  const auto background = Render();
+  GameObject* box = Add(MeshKind::Box, Vector3(0, 0, 5), Color(1, 0, 0, 1), Vector3(4.0f));
+  const Rgb opaque = At(Render(), kSize / 2, kSize / 2);
+  const Rgb behind = At(background, kSize / 2, kSize / 2);
+  ASSERT_TRUE(Reddish(opaque));
+
+  struct Case {
+    const char* mode;
+    int src, dst, zWrite;
+    const char* keyword;
+    int queue;
+    float alpha;
+    float expectedShare;  // of the box's own colour; the rest is what is behind
+  };
+  const Case cases[] = {
+      {"Opaque ignores alpha", 1, 0, 1, nullptr, -1, 0.2f, 1.0f},
+      {"Cutout keeps the opaque part", 1, 0, 1, "_ALPHATEST_ON", 2450, 0.8f, 1.0f},
+      {"Cutout drops the clear part", 1, 0, 1, "_ALPHATEST_ON", 2450, 0.3f, 0.0f},
+      {"Fade blends by alpha", 5, 10, 0, "_ALPHABLEND_ON", 3000, 0.5f, 0.5f},
+      {"Transparent premultiplies", 1, 10, 0, "_ALPHAPREMULTIPLY_ON", 3000, 0.25f, 0.25f},
+  };
+  for (const Case& c : cases) {
+    Material& m = box->GetComponent<MeshRenderer>()->material();
+    m.SetInt("_SrcBlend", c.src);
+    m.SetInt("_DstBlend", c.dst);
+    m.SetInt("_ZWrite", c.zWrite);
+    for (const char* k : {"_ALPHATEST_ON", "_ALPHABLEND_ON", "_ALPHAPREMULTIPLY_ON"}) m.DisableKeyword(k);
+    if (c.keyword) m.EnableKeyword(c.keyword);
+    m.SetRenderQueue(c.queue);
+    m.SetColor(Color(1, 0, 0, c.alpha));
+    const Rgb got = At(Render(), kSize / 2, kSize / 2);
+    auto expect = [&](int own, int back) { return c.expectedShare * own + (1.0f - c.expectedShare) * back; };
+    EXPECT_NEAR(got.r, expect(opaque.r, behind.r), 3.0) << c.mode;
+    EXPECT_NEAR(got.b, expect(opaque.b, behind.b), 3.0) << c.mode;
+  }
+}
+
+TEST_F(RenderGpuTest, TilesCostTheSameDrawCallsWhateverTheirNumber) {
+  camera_->transform().SetPosition(Vector3(0, 30, -20));
+  camera_->transform().LookAt(Vector3(0, 0, 20));
+  int drawCalls = -1;
+  for (int n : {10, 4000}) {
+    for (int i = static_cast<int>(engine_.roots().size()) - 1; i < n; ++i) {
+      Add(MeshKind::HexTile, Vector3((i % 64) * 1.8f - 57.0f, 0, (i / 64) * 1.6f), Color(0.2f, 0.8f, 0.2f, 1));
+    }
+    Render();
+    EXPECT_EQ(renderer_->stats().instances, static_cast<size_t>(n));
+    if (drawCalls >= 0) EXPECT_EQ(renderer_->stats().drawCalls, drawCalls);
+    drawCalls = renderer_->stats().drawCalls;
+  }
+  EXPECT_LE(drawCalls, 16);
+}
+
+TEST_F(RenderGpuTest, AShadowFallsAwayFromTheLightOnlyWhenTheLightCastsThem) {
+  camera_->transform().SetPosition(Vector3(0, 12, 0));
+  camera_->transform().LookAt(Vector3(0, 0, 0), vec3::kForward);
+  Add(MeshKind::Box, Vector3(0, -2, 0), Color(0.9f, 0.9f, 0.9f, 1), Vector3(30, 0.2f, 30));
+  Add(MeshKind::Sphere, Vector3(0, 0, 0), Color(0.9f, 0.9f, 0.9f, 1), Vector3(1.5f));
+  GameObject* sun = engine_.CreateGameObject("Sun");
+  auto* light = sun->AddComponent<Light>();
+  sun->transform().SetRotation(LookRotation(Vector3(1, -1, 0)));  // shines towards +x and down
+  auto floorBrightness = [this](float worldX) {
+    const auto px = Render();
+    const auto pixel = CameraView::Of(*camera_, Vector2(kSize, kSize)).WorldToScreen(Vector3(worldX, -1.9f, 0));
+    const Rgb c = At(px, static_cast<int>(pixel->x), static_cast<int>(pixel->y));
+    return c.r + c.g + c.b;
+  };
+  light->shadows = true;
+  EXPECT_LT(floorBrightness(1.9f), floorBrightness(-3.0f) - 60);
+  light->shadows = false;
+  EXPECT_NEAR(floorBrightness(1.9f), floorBrightness(-3.0f), 6);
+}
+}  // namespace

@@ -1,0 +1,132 @@
+#pragma once
+// A tiny match for player tests: the content-built "GameManager" and player (either build),
+// loose tiles and blocks, end-of-match labels, scripted input, fresh match statics and the
+// in-memory settings store. Frames are 1/64 s: exact in binary, so the 1.2 s tile limit and
+// the 0.1 s jump status fall between frames without rounding doubt.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "content/character_content.h"
+#include "match/game_controller.h"
+#include "match/standings.h"
+#include "platform/anim/animator.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/prefs/player_prefs.h"
+#include "platform/prefs/prefs_store.h"
+#include "platform/render/mesh_renderer.h"
+#include "player/player_controller.h"
+#include "player/player_manager.h"
+#include "player/player_move.h"
+
+class PlayerFixture : public ::testing::Test {
+ protected:
+  static constexpr float kFrame = 1.0f / 64.0f;
+  static constexpr float kFootLift = 0.95f;  // the player's origin above the bottom of its capsule
+  static constexpr float kTileHeight = 0.3f;
+
+  void SetUp() override {
+    PrefsStore::Install(nullptr);
+    ResetMatch();
+    engine.SetInputSource(&input);
+  }
+  void TearDown() override { ResetMatch(); }
+
+  static void ResetMatch() {
+    GameController::stats.clear();
+    GameController::statsCounter = 9;
+    GameController::gameStarted = false;
+    GameController::timer = 0.0f;
+    Standings::eliminations.clear();
+    PlayerMove::collectedCoin = 0;
+    PlayerMove::totally = 0;
+  }
+
+  // The end-of-match labels and panels, as the scene's UI would hold them.
+  MatchUi MakeUi() {
+    GameObject* canvas = engine.CreateGameObject("Canvas");
+    auto label = [&](const char* name) { return engine.CreateGameObject(name, canvas)->AddComponent<Text>(); };
+    MatchUi made;
+    made.statsText = label("statsText");
+    made.statText = label("statText");
+    made.statText2 = label("statText2");
+    made.bonusCoinText = label("bonusCoinText");
+    made.collectedCoinText = label("collectedCoinText");
+    made.totalCoinText = label("totalCoinText");
+    made.coinText = label("coinText");
+    made.inGamePanel = engine.CreateGameObject("InGamePanel", canvas);
+    made.endPanel = engine.CreateGameObject("EndPanel", canvas);
+    made.endPanel->SetActive(false);
+    return made;
+  }
+
+  // The player of `build` with its feet at `feet`, facing `yaw` degrees.
+  GameObject* MakePlayer(PlayerBuild build, const Vector3& feet, float yaw = 0.0f) {
+    gm = BuildGameManager(engine);
+    ui = MakeUi();
+    GameObject* player = BuildPlayer(engine, build, ui);
+    player->transform().SetPosition(feet + Vector3(0.0f, kFootLift, 0.0f));
+    player->transform().SetEulerAngles({0.0f, yaw, 0.0f});
+    return player;
+  }
+
+  PlayerManager& Holder() const { return *GameObject::Find("GameManager")->GetComponent<PlayerManager>(); }
+
+  // A tile of radius 1 whose top lies at `top`.
+  GameObject* Tile(const Vector3& top, const std::string& tag = "Hex") {
+    GameObject* tile = engine.CreateGameObject("Tile");
+    tile->SetTag(tag);
+    tile->transform().SetPosition(top - Vector3(0.0f, kTileHeight * 0.5f, 0.0f));
+    auto* shape = tile->AddComponent<HexCollider>();
+    shape->SetRadius(1.0f);
+    shape->SetHeight(kTileHeight);
+    tile->AddComponent<MeshRenderer>(MeshKind::HexTile, std::make_shared<Material>("tile", Color(0.5f, 0.5f, 0.5f, 1.0f)));
+    return tile;
+  }
+
+  GameObject* Block(const Vector3& center, const Vector3& size, const std::string& tag = "Wall") {
+    GameObject* block = engine.CreateGameObject(tag);
+    block->SetTag(tag);
+    block->transform().SetPosition(center);
+    block->AddComponent<BoxCollider>()->SetSize(size);
+    return block;
+  }
+
+  GameObject* Trigger(const Vector3& center, const std::string& tag) {
+    GameObject* trigger = Block(center, Vector3(0.5f), tag);
+    trigger->GetComponent<BoxCollider>()->SetTrigger(true);
+    return trigger;
+  }
+
+  // The contact-begin hook of `behaviour` as if `other` had just touched it.
+  template <class B>
+  static void Touch(B& behaviour, GameObject* other) {
+    behaviour.OnCollisionEnter(Collision{other, other->GetComponent<Collider>()});
+  }
+
+  // Destroys everything built so far (a fresh start for the next case of a table).
+  void ClearScene() {
+    for (const auto& root : engine.roots()) engine.Destroy(root.get());
+    engine.Frame(kFrame);
+  }
+
+  void Frames(int count, float dt = kFrame) {
+    for (int i = 0; i < count; ++i) engine.Frame(dt);
+  }
+
+  static std::string ClipOf(const Handle<AudioSource>& source) {
+    return source && source->clip() ? source->clip()->name : std::string();
+  }
+
+  Engine engine{EngineOptions{.seed = 11}};
+  ScriptedInput input;
+  LogCapture log;
+  GameObject* gm = nullptr;
+  MatchUi ui;
+};

@@ -1,0 +1,135 @@
+// Tiles and coins under both builds of the player: claims, removal timing, the hop off a
+// vanishing tile, coin pickups.
+#include "floor/hex_destroyer.h"
+#include "player_fixture.h"
+
+namespace {
+
+constexpr int kStepLimit = 400;
+
+class PlayerFloorTest : public PlayerFixture {
+ protected:
+  // Steps until `tile` is gone; the frames that took (kStepLimit when it never went).
+  int FramesUntilGone(GameObject* tile) {
+    const Handle<GameObject> handle(tile);
+    int frames = 0;
+    while (handle && frames < kStepLimit) {
+      Frames(1);
+      ++frames;
+    }
+    return frames;
+  }
+};
+
+TEST_F(PlayerFloorTest, ControllerClaimsTheTileItLandsOnAndHopsWhenItVanishes) {
+  GameObject* tile = Tile(vec3::kZero);
+  GameObject* player = MakePlayer(PlayerBuild::Controller, {0.0f, 0.05f, 0.0f});
+  auto* controller = player->GetComponent<PlayerController>();
+  int frames = 0;
+  while (tile->tag() == "Hex" && frames++ < kStepLimit) Frames(1);
+  ASSERT_LT(frames, kStepLimit);
+  ASSERT_EQ(controller->currentCol.size(), 1u);
+  EXPECT_EQ(controller->currentCol[0].get(), tile);
+  const int jumpsBefore = controller->aSource->playCount();
+
+  // Claimed in the fixed steps of the last frame, whose tick counted the first 1/64 s; past 1.2 s
+  // (76.8 frames) means the 77th tick removes it.
+  EXPECT_EQ(FramesUntilGone(tile), 76);
+  EXPECT_TRUE(controller->currentCol.empty());
+  EXPECT_TRUE(controller->counters.empty());
+  EXPECT_EQ(ClipOf(controller->aSourceHex), "tile");
+  EXPECT_EQ(controller->aSource->playCount(), jumpsBefore + 1);  // the hop
+  EXPECT_GT(player->GetComponent<Rigidbody>()->velocity().y, 1.0f);
+}
+
+TEST_F(PlayerFloorTest, ControllerContactsClaimOnlyUntouchedTiles) {
+  GameObject* player = MakePlayer(PlayerBuild::Controller, {0.0f, 10.0f, 0.0f});
+  auto* controller = player->GetComponent<PlayerController>();
+  Frames(1);
+  GameObject* fresh = Tile({5.0f, 0.0f, 0.0f});
+  GameObject* taken = Tile({8.0f, 0.0f, 0.0f}, "Ex");
+  GameObject* bot = Block({-5.0f, 0.0f, 0.0f}, Vector3(1.0f), "Bot");
+  bot->AddComponent<Rigidbody>();
+
+  Touch(*controller, fresh);
+  Touch(*controller, fresh);  // again while it fades
+  Touch(*controller, taken);
+  Touch(*controller, bot);
+
+  ASSERT_EQ(controller->currentCol.size(), 1u);
+  EXPECT_EQ(controller->currentCol[0].get(), fresh);
+  EXPECT_EQ(controller->counters.size(), 1u);
+  EXPECT_EQ(fresh->tag(), "Ex");
+  EXPECT_FALSE(controller->isokay2);
+  EXPECT_EQ(ClipOf(controller->aSource), "bump");
+}
+
+TEST_F(PlayerFloorTest, ControllerRemovesTheSecondOfTwoFinishedTilesOneFrameLater) {
+  GameObject* player = MakePlayer(PlayerBuild::Controller, {0.0f, 10.0f, 0.0f});
+  auto* controller = player->GetComponent<PlayerController>();
+  Frames(1);
+  GameObject* first = Tile({5.0f, 0.0f, 0.0f});
+  GameObject* second = Tile({7.0f, 0.0f, 0.0f});
+  Touch(*controller, first);
+  Touch(*controller, second);
+  const Handle<GameObject> secondHandle(second);
+
+  const int frames = FramesUntilGone(first);
+  EXPECT_EQ(frames, 77);
+  EXPECT_TRUE(secondHandle);
+  Frames(1);
+  EXPECT_FALSE(secondHandle);
+  // The removed tiles did not count as ground: no hop.
+  EXPECT_EQ(controller->aSource->playCount(), 0);
+}
+
+TEST_F(PlayerFloorTest, DragPlayerBreaksTheTileUnderItAndLeapsOff) {
+  GameObject* tile = Tile(vec3::kZero);
+  GameObject* player = MakePlayer(PlayerBuild::Drag, {0.0f, 0.05f, 0.0f});
+  auto* breaker = player->GetComponent<HexDestroyer>();
+  auto* move = player->GetComponent<PlayerMove>();
+  Frames(1);
+  GameController::gameStarted = true;
+  int frames = 0;
+  while (tile->tag() == "Hex" && frames++ < kStepLimit) Frames(1);
+  ASSERT_LT(frames, kStepLimit);
+  EXPECT_EQ(breaker->currentCol.size(), 1u);
+  EXPECT_EQ(Holder().currentGround.get(), tile);
+
+  frames = 0;
+  while (breaker->DestroyableObject.empty() && frames++ < kStepLimit) Frames(1);
+  ASSERT_LT(frames, kStepLimit);
+  EXPECT_EQ(move->pp, PlayerMove::jump);  // hopped off as the tile left play
+  const Vector3 v = player->GetComponent<Rigidbody>()->velocity();
+  EXPECT_GT(v.y, 1.0f);
+  EXPECT_GT(v.z, 1.0f);
+}
+
+struct CoinCase {
+  PlayerBuild build;
+  int collectedAfter;
+};
+
+TEST_F(PlayerFloorTest, CoinsAddOneToTheStoredTotal) {
+  for (const CoinCase c : {CoinCase{PlayerBuild::Controller, 0}, CoinCase{PlayerBuild::Drag, 1}}) {
+    SCOPED_TRACE(c.collectedAfter);
+    ClearScene();
+    ResetMatch();
+    PrefsStore::Install(nullptr);
+    PlayerPrefs::SetInt("Coin", 41);
+    Block({0.0f, -0.5f, 0.0f}, {10.0f, 1.0f, 10.0f});
+    MakePlayer(c.build, vec3::kZero);
+    const Handle<GameObject> coin = Trigger({0.0f, 0.6f, 0.0f}, "Coin");
+    GameController::gameStarted = true;
+    Frames(4);
+
+    EXPECT_FALSE(coin);
+    EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 42);
+    EXPECT_EQ(ui.coinText->text, "42");
+    EXPECT_EQ(PlayerMove::collectedCoin, c.collectedAfter);
+    const Handle<AudioSource> effects = Holder().aSource;
+    EXPECT_EQ(ClipOf(effects), "coin");
+  }
+}
+
+}  // namespace

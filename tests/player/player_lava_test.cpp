@@ -1,0 +1,109 @@
+// The player's fall into the lava: place, bonus, standings and end panel, in both builds.
+#include "player_fixture.h"
+
+namespace {
+
+class PlayerLavaTest : public PlayerFixture {
+ protected:
+  void SetUp() override {
+    PlayerFixture::SetUp();
+    PlayerPrefs::SetString("PlayerName", "Hopper");
+    PlayerPrefs::SetInt("Coin", 5);
+    lava = Trigger({0.0f, -20.0f, 0.0f}, "Lava")->GetComponent<Collider>();
+  }
+
+  // Two lava entries in a row, as one physics step with two contacts would deliver them.
+  template <class B>
+  void FallIn(GameObject* player) {
+    auto* behaviour = player->GetComponent<B>();
+    behaviour->OnTriggerEnter(*lava);
+    behaviour->OnTriggerEnter(*lava);
+  }
+
+  Collider* lava = nullptr;
+};
+
+struct PlaceCase {
+  int counterBefore;
+  int coinsAfter;  // 5 stored before, plus 100 - 10 x place
+};
+const PlaceCase kPlaces[] = {{9, 15}, {5, 55}, {2, 85}};
+
+TEST_F(PlayerLavaTest, ControllerTakesThePlaceOnceAndFreezes) {
+  for (const PlaceCase& c : kPlaces) {
+    SCOPED_TRACE(c.counterBefore);
+    ClearScene();
+    ResetMatch();
+    PlayerPrefs::SetInt("Coin", 5);
+    lava = Trigger({0.0f, -20.0f, 0.0f}, "Lava")->GetComponent<Collider>();
+    GameObject* player = MakePlayer(PlayerBuild::Controller, vec3::kZero);
+    Frames(1);
+    ui.statsText->text = "\n8 - Bot3";
+    GameController::statsCounter = c.counterBefore;
+    GameController::gameStarted = true;
+
+    FallIn<PlayerController>(player);
+
+    const std::string place = std::to_string(c.counterBefore);
+    EXPECT_EQ(GameController::statsCounter, c.counterBefore - 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("Coin"), c.coinsAfter);
+    EXPECT_EQ(ui.statsText->text, "\n" + place + " - Hopper\n8 - Bot3");
+    EXPECT_EQ(ui.statText->text, place);
+    EXPECT_TRUE(ui.endPanel->activeSelf());
+    EXPECT_TRUE(ui.inGamePanel->activeSelf());
+    EXPECT_FALSE(GameController::gameStarted);
+    ASSERT_EQ(GameController::stats.size(), 1u);
+    EXPECT_EQ(GameController::stats[0].get(), player);
+    EXPECT_TRUE(player->GetComponent<Rigidbody>()->isKinematic());
+    EXPECT_FALSE(player->GetComponent<CapsuleCollider>()->enabled());
+    EXPECT_EQ(PlayerMove::totally, 0);
+  }
+}
+
+TEST_F(PlayerLavaTest, DragPlayerTakesThePlaceAndLeavesTheScene) {
+  PlayerMove::collectedCoin = 3;
+  GameObject* player = MakePlayer(PlayerBuild::Drag, vec3::kZero);
+  Frames(1);
+  GameController::gameStarted = true;
+
+  FallIn<PlayerMove>(player);
+
+  EXPECT_EQ(GameController::statsCounter, 8);
+  EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 15);
+  EXPECT_EQ(ui.statsText->text, "YOU ARE #9!");
+  EXPECT_EQ(ui.statText->text, "9");
+  EXPECT_EQ(ui.statText2->text, "9");
+  EXPECT_EQ(ui.bonusCoinText->text, "10");
+  EXPECT_EQ(ui.collectedCoinText->text, "3");
+  EXPECT_EQ(ui.totalCoinText->text, "13");
+  EXPECT_EQ(PlayerMove::totally, 13);  // what the end panel shows as the match's total
+  EXPECT_TRUE(GameController::stats.empty());
+  EXPECT_FALSE(ui.inGamePanel->activeSelf());
+  EXPECT_TRUE(ui.endPanel->activeSelf());
+  Frames(1);
+  EXPECT_EQ(GameObject::FindWithTag("Player"), nullptr);
+}
+
+TEST_F(PlayerLavaTest, AWinnerFallingInOnlyStopsTheClock) {
+  for (PlayerBuild build : {PlayerBuild::Controller, PlayerBuild::Drag}) {
+    ClearScene();
+    ResetMatch();
+    lava = Trigger({0.0f, -20.0f, 0.0f}, "Lava")->GetComponent<Collider>();
+    GameObject* player = MakePlayer(build, vec3::kZero);
+    Frames(1);
+    GameController::statsCounter = 1;
+    GameController::gameStarted = true;
+    if (build == PlayerBuild::Drag) {
+      FallIn<PlayerMove>(player);
+    } else {
+      FallIn<PlayerController>(player);
+    }
+    EXPECT_EQ(GameController::statsCounter, 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 5);
+    EXPECT_FALSE(ui.endPanel->activeSelf());
+    EXPECT_FALSE(GameController::gameStarted);
+    EXPECT_TRUE(player->GetComponent<Rigidbody>()->isKinematic());
+  }
+}
+
+}  // namespace
