@@ -101,6 +101,25 @@ void BM_Raycast(benchmark::State& state) {
 }
 BENCHMARK(BM_Raycast)->Unit(benchmark::kMicrosecond);
 
+// A level of `tiles` tiles activated, then the steps that take it into the broadphase's resting
+// tree: the hitch a level start costs.
+void BM_LevelArrives(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto engine = std::make_unique<Engine>(EngineOptions{.seed = 1});
+    GameObject* level = engine->CreateGameObject("Level");
+    level->SetActive(false);
+    LayFloors(*engine, level, static_cast<int>(state.range(0)));
+    state.ResumeTiming();
+    level->SetActive(true);
+    for (int i = 0; i < 3; ++i) engine->physics().Step(kStep);
+    state.PauseTiming();
+    engine.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_LevelArrives)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
 // Eight levels of 2000 tiles built inactive, then one activated: only its tiles enter the world.
 void BM_BuildEightLevels(benchmark::State& state) {
   for (auto _ : state) {

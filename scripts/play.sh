@@ -5,5 +5,5 @@ set -eu
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake --preset default
-cmake --build --preset default -j "$(nproc)"
+cmake --build --preset default --target crumble -j "$(nproc)"
 exec build/default/crumble "$@"

@@ -13,6 +13,7 @@ struct CommonOptions {
   std::string dataDir;            // save data and crumble.log; resolved, never empty
   std::optional<uint64_t> seed;   // --seed; none: seeded from the clock
   LogLevel logLevel = LogLevel::Info;
+  bool logLevelGiven = false;     // --log-level was on the command line (a command may pick its own default)
   std::string configPath;         // --config; empty when not given
   Config config;                  // --config file with CRUMBLE_<NAME> environment overrides
 };
@@ -23,6 +24,12 @@ int RunSimulate(const CommonOptions& options, const std::vector<std::string>& ar
 int RunScreenshot(const CommonOptions& options, const std::vector<std::string>& args);
 int RunScript(const CommonOptions& options, const std::vector<std::string>& args);  // crumble run SCRIPT
 int RunPrefs(const CommonOptions& options, const std::vector<std::string>& args);
+
+// The headless tools (simulate, run) keep stderr for problems: the game's chatty log lines
+// ("Jumped" on every frame the player runs on open floor) show only when --log-level asks.
+inline void QuietHeadlessLog(const CommonOptions& options) {
+  if (!options.logLevelGiven) Log::SetStderrLevel(LogLevel::Error);
+}
 
 // Exit codes shared by the commands.
 inline constexpr int kExitOk = 0;

@@ -97,8 +97,8 @@ bool MatchRunner::Play(MatchReport& report, std::string& error) {
     ++report.frames;
     started = started || GameController::gameStarted;
     if (const GameObject* floor = player ? FloorUnder(*player) : nullptr) {
-      if (report.playerFloors.empty() || report.playerFloors.back() != floor->name()) {
-        report.playerFloors.push_back(floor->name());
+      if (report.playerFloors.empty() || report.playerFloors.back().floor != floor->name()) {
+        report.playerFloors.push_back({floor->name(), GameController::timer});
       }
     }
     if (started && !GameController::gameStarted) {

@@ -29,8 +29,12 @@ struct MatchReport {
   int tilesRemoved = 0;
   std::vector<Standing> standings;
   uint64_t stateHash = 0;
-  // The floors the player stood on, in order ("StartPlatform", "Floor0", ...), each change once.
-  std::vector<std::string> playerFloors;
+  struct FloorVisit {
+    std::string floor;          // "StartPlatform", "Floor0", ...
+    float matchSeconds = 0.0f;  // the match clock when the player was first seen over it
+  };
+  // The floors the player stood on, in order, each change once.
+  std::vector<FloorVisit> playerFloors;
 };
 
 struct MatchRunnerOptions {

@@ -47,6 +47,7 @@ bool TakeCommon(const std::vector<std::string>& argv, size_t& i, CommandLine& li
       }
       o.seed = seed;
     }
+    if (option == "--log-level") o.logLevelGiven = true;
     if (option == "--log-level" && !Log::ParseLevel(value, o.logLevel)) {
       error = "--log-level takes error, warning, info or debug, not \"" + value + "\"";
       return false;

@@ -1,8 +1,245 @@
+// `crumble run SCRIPT`: a headless session driven by a script, one step a line. The script is
+// read and checked whole before the game starts, so a typo never leaves half a run behind.
+// Like simulate it plays on a store in memory unless --persist asks for the data directory's.
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <exception>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "app/commands.h"
+#include "app/data_dir.h"
+#include "app/game_session.h"
+#include "match/game_controller.h"
+#include "platform/prefs/player_prefs.h"
+#include "platform/prefs/prefs_store.h"
+#include "platform/ui/ui.h"
 
-int RunScript(const CommonOptions&, const std::vector<std::string>&) {
-  std::puts("run: not available in this build yet");
+namespace {
+
+const char* kRunUsage = R"(usage: crumble run SCRIPT [OPTIONS]
+  --player controller|drag  the player's build (default controller)
+  --persist                 play on the data directory's store instead of one in memory
+  --log-level L             (common option) the game's log on stderr; errors only by default
+The script has one step a line (# starts a comment); frames are 1/60 s:
+  press NAME       press the button on the scene object NAME (fails if it cannot be pressed)
+  down X Y         put the pointer down at pixel (X, Y), origin bottom left
+  move X Y         move the pointer (held or not) to (X, Y)
+  up               lift the pointer
+  keydown KEY      hold a key (A-Z, 0-9, F1-F12, Space, Return, Escape, Tab, Up, Down, Left, Right)
+  keyup KEY        let go of a key
+  wait SECONDS     run frames for that long
+  frames N         run N frames
+  dump             print the state as one JSON object on stdout
+)";
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct Step {
+  int line = 0;
+  std::string verb;
+  std::string name;  // press
+  Vector2 at{0.0f};  // down, move
+  KeyCode key = KeyCode::None;
+  int frames = 0;    // wait, frames
+};
+
+std::optional<KeyCode> ParseKey(const std::string& text) {
+  static const std::map<std::string, KeyCode> named = {
+      {"Space", KeyCode::Space}, {"Return", KeyCode::Return}, {"Escape", KeyCode::Escape},
+      {"Tab", KeyCode::Tab},     {"Up", KeyCode::UpArrow},    {"Down", KeyCode::DownArrow},
+      {"Left", KeyCode::LeftArrow}, {"Right", KeyCode::RightArrow}};
+  if (const auto it = named.find(text); it != named.end()) return it->second;
+  auto offset = [](KeyCode first, int n) { return static_cast<KeyCode>(static_cast<int>(first) + n); };
+  if (text.size() == 1 && text[0] >= 'A' && text[0] <= 'Z') return offset(KeyCode::A, text[0] - 'A');
+  if (text.size() == 1 && text[0] >= '0' && text[0] <= '9') return offset(KeyCode::Alpha0, text[0] - '0');
+  int f = 0;
+  const char* end = text.data() + text.size();
+  if (text.size() >= 2 && text[0] == 'F' && std::from_chars(text.data() + 1, end, f).ptr == end && f >= 1 && f <= 12) {
+    return offset(KeyCode::F1, f - 1);
+  }
+  return std::nullopt;
+}
+
+bool ParseFloat(const std::string& text, float& value) {
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end && std::isfinite(value);
+}
+
+// One line into a step; false with `error` when it is not one. Blank and comment lines give a
+// step with an empty verb.
+bool ParseStep(const std::string& text, Step& step, std::string& error) {
+  std::istringstream in(text.substr(0, text.find('#')));
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  if (words.empty()) return true;
+  step.verb = words[0];
+  const size_t args = words.size() - 1;
+  auto expect = [&](size_t n) {
+    if (args == n) return true;
+    error = step.verb + " takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s");
+    return false;
+  };
+  if (step.verb == "press") {
+    // A name may hold spaces: the rest of the line.
+    if (args == 0) return expect(1);
+    const size_t start = text.find(words[1], text.find(step.verb) + step.verb.size());
+    step.name = text.substr(start, text.find('#') - start);
+    step.name.erase(step.name.find_last_not_of(" \t\r") + 1);
+    return true;
+  }
+  if (step.verb == "down" || step.verb == "move") {
+    if (!expect(2)) return false;
+    if (ParseFloat(words[1], step.at.x) && ParseFloat(words[2], step.at.y)) return true;
+    error = step.verb + " takes two pixel coordinates";
+    return false;
+  }
+  if (step.verb == "up" || step.verb == "dump") return expect(0);
+  if (step.verb == "keydown" || step.verb == "keyup") {
+    if (!expect(1)) return false;
+    if (const auto key = ParseKey(words[1])) {
+      step.key = *key;
+      return true;
+    }
+    error = "no key named \"" + words[1] + "\"";
+    return false;
+  }
+  if (step.verb == "wait" || step.verb == "frames") {
+    if (!expect(1)) return false;
+    float amount = 0.0f;
+    const bool ok = ParseFloat(words[1], amount) && amount >= 0.0f && amount <= 86400.0f &&
+                    (step.verb == "wait" || amount == std::floor(amount));
+    if (!ok) {
+      error = step.verb == "wait" ? "wait takes seconds from 0 to 86400" : "frames takes a whole number";
+      return false;
+    }
+    step.frames = static_cast<int>(step.verb == "wait" ? std::lround(amount / kFrame) : amount);
+    return true;
+  }
+  error = "unknown step \"" + step.verb + "\"";
+  return false;
+}
+
+// The state a tester checks: the match statics, the stored progress, the player, and the text
+// of every active label by object name (the first of a name).
+nlohmann::json Dump(const Step& step, Engine& engine) {
+  nlohmann::json labels = nlohmann::json::object();
+  bool endPanel = false;
+  engine.ForEachObject([&](GameObject& object) {
+    if (!object.activeInHierarchy()) return;
+    if (object.name() == "EndPanel") endPanel = true;
+    const Text* text = object.GetComponent<Text>();
+    if (text && !labels.contains(object.name())) labels[object.name()] = text->text;
+  });
+  nlohmann::json player = nullptr;
+  if (const GameObject* p = GameObject::Find("Player")) {
+    const Vector3 at = p->transform().position();
+    player = {at.x, at.y, at.z};
+  }
+  const GameController* controller = GameSession::controller();
+  return {{"line", step.line},
+          {"frame", engine.frameCount()},
+          {"level", controller ? nlohmann::json(controller->currentLevel()) : nlohmann::json(nullptr)},
+          {"game_started", GameController::gameStarted},
+          {"match_seconds", GameController::timer},
+          {"stats_counter", GameController::statsCounter},
+          {"coin", PlayerPrefs::GetInt("Coin", 0)},
+          {"player_name", PlayerPrefs::GetString("PlayerName")},
+          {"player", player},
+          {"end_panel", endPanel},
+          {"labels", labels}};
+}
+
+// Carries out one step; false with `error` when it cannot be done.
+bool RunStep(const Step& step, GameSession& session, std::string& error) {
+  ScriptedInput& input = session.input();
+  if (step.verb == "press") {
+    if (PressButton(step.name)) return true;
+    error = "no active, interactable button named \"" + step.name + "\"";
+    return false;
+  }
+  if (step.verb == "down") input.PointerDown(step.at);
+  if (step.verb == "move") input.PointerMove(step.at);
+  if (step.verb == "up") input.PointerUp();
+  if (step.verb == "keydown") input.KeyDown(step.key);
+  if (step.verb == "keyup") input.KeyUp(step.key);
+  for (int i = 0; i < step.frames; ++i) session.Frame(kFrame);
+  if (step.verb == "dump") {
+    std::puts(Dump(step, session.engine()).dump().c_str());
+    std::fflush(stdout);
+  }
+  return true;
+}
+
+}  // namespace
+
+int RunScript(const CommonOptions& options, const std::vector<std::string>& args) {
+  std::string path;
+  PlayerBuild build = PlayerBuild::Controller;
+  bool persist = false;
+  std::string error;
+  for (size_t i = 0; i < args.size() && error.empty(); ++i) {
+    if (args[i] == "--persist") {
+      persist = true;
+    } else if (args[i] == "--player" && i + 1 < args.size() && (args[i + 1] == "controller" || args[i + 1] == "drag")) {
+      build = args[++i] == "drag" ? PlayerBuild::Drag : PlayerBuild::Controller;
+    } else if (args[i].rfind("--", 0) == 0) {
+      error = "unknown option or missing value \"" + args[i] + "\"";
+    } else if (path.empty()) {
+      path = args[i];
+    } else {
+      error = "one script only, not also \"" + args[i] + "\"";
+    }
+  }
+  if (error.empty() && path.empty()) error = "SCRIPT is needed";
+  if (!error.empty()) {
+    std::fprintf(stderr, "crumble run: %s\n\n%s", error.c_str(), kRunUsage);
+    return kExitUsage;
+  }
+
+  std::ifstream file(path);
+  if (!file) {
+    std::fprintf(stderr, "crumble run: cannot read %s\n", path.c_str());
+    return kExitFailure;
+  }
+  std::vector<Step> steps;
+  int lineNumber = 0;
+  for (std::string line; std::getline(file, line);) {
+    Step step;
+    step.line = ++lineNumber;
+    if (!ParseStep(line, step, error)) {
+      std::fprintf(stderr, "crumble run: %s:%d: %s\n\n%s", path.c_str(), lineNumber, error.c_str(), kRunUsage);
+      return kExitUsage;
+    }
+    if (!step.verb.empty()) steps.push_back(step);
+  }
+
+  QuietHeadlessLog(options);
+  if (persist) {
+    if (const auto problem = OpenDataDir(options)) {
+      std::fprintf(stderr, "crumble run: %s\n", problem->c_str());
+      return kExitFailure;
+    }
+  } else {
+    PrefsStore::Install(nullptr);
+  }
+  try {
+    GameSession session(GameSessionOptions{.seed = options.seed, .scene = {.playerBuild = build}});
+    session.Frame(kFrame);  // the scene's start hooks
+    for (const Step& step : steps) {
+      if (!RunStep(step, session, error)) {
+        std::fprintf(stderr, "crumble run: %s:%d: %s\n", path.c_str(), step.line, error.c_str());
+        return kExitFailure;
+      }
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "crumble run: %s\n", e.what());
+    return kExitFailure;
+  }
   return kExitOk;
 }

@@ -3,6 +3,7 @@
 //   match  a few seconds into a match, the autopilot playing
 //   end    the end panel after a match the autopilot played
 // It plays on a store in memory, so the player's saved game is not touched.
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <exception>
@@ -35,7 +36,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kMatchSeconds = 2.0f;       // into the match for the `match` view
 constexpr float kMatchLimitSeconds = 300.0f;
 constexpr float kEndSettleSeconds = 1.5f;   // after the end, for the panel to settle
-constexpr int kStatsFrames = 20;
+constexpr int kStatsFrames = 41;  // their median is reported: one busy moment of the machine does not count
 
 enum class View { Menu, Match, End };
 
@@ -177,15 +178,18 @@ int RunScreenshot(const CommonOptions& options, const std::vector<std::string>& 
     }
     if (o->stats) {
       renderer->SetMeasuring(true);
-      double sum = 0.0;
+      std::vector<double> times;
       for (int i = 0; i < kStatsFrames; ++i) {
         renderer->Render(session.engine(), size);
-        sum += renderer->stats().renderMs;
+        times.push_back(renderer->stats().renderMs);
       }
-      std::printf("level %d: %zu tiles, %zu shapes, %d draw calls (+ %d for the UI), render %.2f ms at %dx%d\n",
-                  PlayerPrefs::GetInt("Level"), GameObject::FindGameObjectsWithTag("Hex").size(),
-                  renderer->stats().instances, renderer->stats().drawCalls, ui->drawCalls(), sum / kStatsFrames,
-                  o->width, o->height);
+      std::nth_element(times.begin(), times.begin() + kStatsFrames / 2, times.end());
+      const RenderStats& stats = renderer->stats();
+      std::printf("level %d: %zu tiles, %zu shapes (%zu in view), %d draw calls (+ %d for the UI), "
+                  "render %.2f ms (median; best %.2f) at %dx%d\n",
+                  PlayerPrefs::GetInt("Level"), GameObject::FindGameObjectsWithTag("Hex").size(), stats.instances,
+                  stats.drawn, stats.drawCalls, ui->drawCalls(), times[kStatsFrames / 2],
+                  *std::min_element(times.begin(), times.end()), o->width, o->height);
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "crumble screenshot: %s\n", e.what());

@@ -2,6 +2,7 @@
 // It plays on a store in memory (the player's saved game is not touched) unless --persist asks
 // for the data directory's store.
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 
@@ -31,6 +32,8 @@ const char* kSimulateUsage = R"(usage: crumble simulate [OPTIONS]
   --json                   one JSON object per match on stdout
   --persist                play on the data directory's store instead of one in memory
   --seed S                 (common option) seed of the run; printed with every match
+  --log-level L            (common option) the game's log on stderr; simulate shows errors
+                           only unless this asks for more
 )";
 
 struct SimulateOptions {
@@ -121,6 +124,9 @@ std::string HashText(uint64_t hash) {
   return text;
 }
 
+// Seconds of match clock to the millisecond: the float clock's last digits are noise.
+double Milliseconds(float seconds) { return std::round(static_cast<double>(seconds) * 1000.0) / 1000.0; }
+
 template <class T>
 nlohmann::json OrNull(const std::optional<T>& value) {
   return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
@@ -131,6 +137,8 @@ nlohmann::json ToJson(const MatchReport& r, int match, uint64_t seed, const Simu
   for (const auto& s : r.standings) {
     standings.push_back({{"name", s.name}, {"place", OrNull(s.place)}, {"is_player", s.isPlayer}});
   }
+  nlohmann::json floors = nlohmann::json::array();
+  for (const auto& f : r.playerFloors) floors.push_back({{"floor", f.floor}, {"match_seconds", Milliseconds(f.matchSeconds)}});
   return {{"match", match},
           {"level", r.level},
           {"seed", seed},
@@ -138,7 +146,7 @@ nlohmann::json ToJson(const MatchReport& r, int match, uint64_t seed, const Simu
           {"pilot", o.autopilot ? "autopilot" : "idle"},
           {"ended", r.ended},
           {"frames", r.frames},
-          {"match_seconds", r.matchSeconds},
+          {"match_seconds", Milliseconds(r.matchSeconds)},
           {"player_place", OrNull(r.playerPlace)},
           {"player_coins_picked", r.playerCoinsPicked},
           {"place_bonus", OrNull(r.placeBonus)},
@@ -148,7 +156,7 @@ nlohmann::json ToJson(const MatchReport& r, int match, uint64_t seed, const Simu
           {"tiles_removed", r.tilesRemoved},
           {"standings", standings},
           {"state_hash", HashText(r.stateHash)},
-          {"player_floors", r.playerFloors}};
+          {"player_floors", floors}};
 }
 
 void PrintSummary(const MatchReport& r, int match) {
@@ -161,6 +169,11 @@ void PrintSummary(const MatchReport& r, int match) {
   std::printf("%d coins picked, balance %d -> %d, %s of match clock in %llu frames, %d of %d tiles removed, state %s\n",
               r.playerCoinsPicked, r.coinBalanceBefore, r.coinBalance, Standings::FinishingTimeText(r.matchSeconds).c_str(),
               static_cast<unsigned long long>(r.frames), r.tilesRemoved, r.tilesTotal, HashText(r.stateHash).c_str());
+  std::printf("  player's way down:");
+  for (size_t i = 0; i < r.playerFloors.size(); ++i) {
+    std::printf("%s %s at %.1f s", i ? "," : "", r.playerFloors[i].floor.c_str(), r.playerFloors[i].matchSeconds);
+  }
+  std::printf("\n");
   for (const auto& s : r.standings) {
     std::printf("  %s %s%s\n", s.place ? std::to_string(*s.place).c_str() : "-", s.name.c_str(),
                 s.isPlayer ? " (player)" : "");
@@ -176,6 +189,8 @@ int RunSimulate(const CommonOptions& options, const std::vector<std::string>& ar
     std::fprintf(stderr, "crumble simulate: %s\n\n%s", error.c_str(), kSimulateUsage);
     return kExitUsage;
   }
+  // The log file of a --persist run still takes every line from info up.
+  QuietHeadlessLog(options);
   if (o->persist) {
     if (const auto problem = OpenDataDir(options)) {
       std::fprintf(stderr, "crumble simulate: %s\n", problem->c_str());

@@ -69,7 +69,6 @@ class Bot final : public Behaviour {
   // Floor contact (bot_floor_contact.cpp).
   void DestroyHexAnim(GameObject* tile, int index);
   void DropEntry(size_t index);
-  Routine DestroyAfterSinking(Handle<GameObject> tile);
   // Elimination (bot_elimination.cpp).
   void EnterLava();
   bool PlayerStillStanding() const;

@@ -1,8 +1,10 @@
-// A bot in the lava: frozen, logged, given its place, and gone at the end of the frame. When its
-// fall leaves the player as the last one standing, the player has won.
+// A bot in the lava: frozen, logged, given its place, and gone at the end of the frame, leaving
+// the tiles it was breaking to break on. When its fall leaves the player as the last one
+// standing, the player has won.
 #include <algorithm>
 
 #include "bots/bot.h"
+#include "bots/leftover_tiles.h"
 #include "match/game_controller.h"
 #include "match/standings.h"
 #include "platform/core/engine.h"
@@ -24,6 +26,11 @@ void Bot::EnterLava() {
   const int place = Standings::TakePlace(name(), false);
   Standings::SetText(ui.statText, std::to_string(place));
   if (GameController::statsCounter == 1 && PlayerStillStanding()) DeclarePlayerWinner();
+  // The tiles it was breaking still break, or they would stay in play under whoever stands there.
+  LeftoverTiles::TakeOver(std::move(currentCol), std::move(counters), std::move(DestroyableObject));
+  currentCol.clear();
+  counters.clear();
+  DestroyableObject.clear();
   Destroy(self);
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "bots/bot.h"
-#include "floor/tile_fade.h"
+#include "bots/claimed_tiles.h"
 #include "platform/core/engine.h"
 
 void Bot::OnCollisionEnter(const Collision& collision) {
@@ -37,25 +37,15 @@ void Bot::DestroyHexAnim(GameObject* tile, int index) {
     DropEntry(i);
     return;
   }
-  counters[i] += Time::deltaTime();
-  if (counters[i] <= tile_fade::kBreakSeconds) {
-    tile_fade::ApplyColourStage(*tile, counters[i]);
-    return;
-  }
+  if (!claimed_tiles::Fade(*tile, counters[i])) return;
   // Both come from the ground probe of the previous frame (the fading runs before the strategy).
   if (CurrentGround.get() == tile && !onAir) Jump();
   DropEntry(i);
   DestroyableObject.push_back(tile);
-  StartCoroutine(DestroyAfterSinking(tile));
+  StartCoroutine(claimed_tiles::DestroyAfterSinking(DestroyableObject, tile));
 }
 
 void Bot::DropEntry(size_t index) {
   counters.erase(counters.begin() + static_cast<std::ptrdiff_t>(index));
   currentCol.erase(currentCol.begin() + static_cast<std::ptrdiff_t>(index));
-}
-
-Routine Bot::DestroyAfterSinking(Handle<GameObject> tile) {
-  co_await WaitForSecondsRealtime{tile_fade::kSinkSeconds};
-  std::erase(DestroyableObject, tile);
-  if (GameObject* t = tile.get()) Destroy(t);
 }

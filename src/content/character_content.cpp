@@ -124,6 +124,7 @@ void AddControllerBuild(Engine& engine, GameObject* player, const Tunables& t, c
   auto* controller = player->AddComponent<PlayerController>();
   controller->variableJoystick = BuildJoystick(engine);
   controller->speed = t.Float("speed", 4.0f, 0.0f, 50.0f);
+  controller->jumpForce = t.Float("jump_force", 200.0f, 0.0f, 2000.0f);
   controller->sounds = EffectClips();
   // The holder's sources, so the match controller's sound switch reaches the player's effects.
   if (const PlayerManager* holder = FindHolder(engine)) {
@@ -170,6 +171,7 @@ void AddDragBuild(Engine& engine, GameObject* player, const Tunables& t, const B
   }
 
   auto* move = player->AddComponent<PlayerMove>();
+  move->jumpForce = t.Float("drag.jump_force", 220.0f, 0.0f, 2000.0f);
   move->nameTag = nameTag;
   move->statsText = ui.statsText;
   move->statText = ui.statText;
@@ -248,14 +250,13 @@ GameObject* BuildGameManager(Engine& engine) {
   return gm;
 }
 
-GameObject* BuildMatchCamera(Engine& engine, GameObject* player) {
+GameObject* BuildMatchCamera(Engine& engine, const Vector3& target) {
   const Tunables t = Tunables::Load("player");
   const Vector3 offset(t.Float("camera.offset_x", 0.0f, -50.0f, 50.0f), t.Float("camera.offset_y", 7.0f, -50.0f, 50.0f),
                        t.Float("camera.offset_z", -8.0f, -50.0f, 50.0f));
   GameObject* camera = engine.CreateGameObject("Main Camera");
   camera->SetTag("MainCamera");
   camera->AddComponent<Camera>();
-  const Vector3 target = player ? player->transform().position() : vec3::kZero;
   camera->transform().SetPosition(target + offset);
   camera->transform().LookAt(target, vec3::kUp);
   camera->AddComponent<CameraFollow>()->followSpeed = t.Float("camera.follow_speed", 5.0f, 0.0f, 100.0f);

@@ -37,5 +37,6 @@ GameObject* BuildPlayer(Engine& engine, PlayerBuild build, const MatchUi& ui);
 // "GameManager" with the PlayerManager: looks, effect clips and the two effect sources.
 GameObject* BuildGameManager(Engine& engine);
 
-// The match camera with CameraFollow, behind and above `player`'s position.
-GameObject* BuildMatchCamera(Engine& engine, GameObject* player);
+// The match camera with CameraFollow, behind and above `target`, where the player stands
+// when the scene is built.
+GameObject* BuildMatchCamera(Engine& engine, const Vector3& target);

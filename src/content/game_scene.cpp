@@ -37,8 +37,8 @@ void BuildAdManager(Engine& engine) {
   engine.CreateGameObject("MAXMANAGER")->AddComponent<MaxManager>();
 }
 
-void BuildController(Engine& engine, const Tunables& tunables, const LevelsContent& levels,
-                     const SceneUi& ui, GameObject* player, const std::vector<GameObject*>& bots) {
+GameController* BuildController(Engine& engine, const Tunables& tunables, const LevelsContent& levels,
+                                const SceneUi& ui) {
   GameObject* holder = engine.CreateGameObject("GameController");
   auto* music = holder->AddComponent<AudioSource>();
   music->SetLoop(tunables.Bool("music.loop", true));
@@ -51,8 +51,6 @@ void BuildController(Engine& engine, const Tunables& tunables, const LevelsConte
   controller->counterText = ui.counterText;
   controller->counterText2 = ui.counterText2;
   controller->startPanel = ui.startPanel;
-  controller->characters.push_back(player);
-  for (GameObject* bot : bots) controller->characters.push_back(bot);
   // The spawn points of the level this scene plays (a stored level that names none plays 0).
   const int level = GameController::ClampLevel(PlayerPrefs::GetInt("Level", 0));
   if (static_cast<size_t>(level) < levels.spawnPoints.size()) {
@@ -70,6 +68,18 @@ void BuildController(Engine& engine, const Tunables& tunables, const LevelsConte
   controller->panel = ui.settingsPanel;
   controller->soundObj = ui.soundButton;
   BindControls(ui, *controller);
+  return controller;
+}
+
+// What the bots' lava handling writes. A bot writes its own place into its statText as it
+// falls, also after the match has ended, so that label must not be the player's place on the
+// end panel: it stays unwired. The player's place label is the bots' statText2 instead, which
+// only the player's win writes ("1").
+MatchUi BotUi(const MatchUi& playerUi) {
+  MatchUi ui = playerUi;
+  ui.statText = {};
+  ui.statText2 = playerUi.statText;
+  return ui;
 }
 
 }  // namespace
@@ -78,15 +88,19 @@ void BuildGameScene(Engine& engine, const SceneOptions& options) {
   const Tunables tunables = Tunables::Load("match");
   const LevelsContent levels = BuildLevels(engine);
   BuildGameManager(engine);
-  const SceneUi ui = BuildUi(engine);
+  const SceneUi ui = BuildUi(engine, options.playerBuild);
+  // Start hooks run in scene order, which matters twice here: the camera takes its offset from
+  // the player before the controller's spawn moves the player, and the controller names the
+  // player of a fresh install before the name tags show that name and keep it off the bots.
+  BuildMatchCamera(engine, vec3::kZero);  // the player is built at the origin
+  GameController* controller = BuildController(engine, tunables, levels, ui);
   GameObject* player = BuildPlayer(engine, options.playerBuild, ui.match);
-  const std::vector<GameObject*> bots = BuildBots(engine, ui.match, player);
-  // The camera before the controller: it takes its offset from the player before the spawn
-  // moves the player, then glides after it.
-  BuildMatchCamera(engine, player);
+  const std::vector<GameObject*> bots = BuildBots(engine, BotUi(ui.match), player);
+  controller->characters.push_back(player);
+  for (GameObject* bot : bots) controller->characters.push_back(bot);
+  // The coin spawner after the controller: the controller's start activates the level whose
+  // tiles get coins.
   GameObject* coinTemplate = BuildCoinTemplate(engine);
-  // The controller before the coin spawner: its start activates the level whose tiles get coins.
-  BuildController(engine, tunables, levels, ui, player, bots);
   AddCoinSpawner(engine, coinTemplate);
   if (options.playerBuild == PlayerBuild::Controller) BuildStartPlatformBreaker(engine);
   BuildLight(engine, tunables);

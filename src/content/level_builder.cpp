@@ -70,15 +70,18 @@ GameObject* BuildLevel(Engine& engine, const LevelLayout& layout, GameObject* pa
     spawnPoints.push_back(point);
   }
 
-  // The trigger's top is the lava surface; the visible plane lies on it.
+  // The trigger's top is the lava surface; the visible plane lies on it. The trigger reaches
+  // far past the visible lava and deep below it, so a character thrown off the level by a hard
+  // push still falls into it and the match goes on to its end.
   const LavaLayout& lava = layout.lava;
-  constexpr float kLavaThickness = 4.0f;
+  constexpr float kLavaThickness = 40.0f;
+  constexpr float kCatchMargin = 1000.0f;
   const Vector3 size(lava.halfExtents.x * 2.0f, kLavaThickness, lava.halfExtents.y * 2.0f);
   GameObject* trigger = engine.CreateGameObject("Lava", level);
   trigger->SetTag("Lava");
   trigger->transform().SetLocalPosition(Vector3(lava.center.x, lava.surfaceY - kLavaThickness * 0.5f, lava.center.y));
   auto* box = trigger->AddComponent<BoxCollider>();
-  box->SetSize(size);
+  box->SetSize(size + Vector3(2.0f * kCatchMargin, 0.0f, 2.0f * kCatchMargin));
   box->SetTrigger(true);
   GameObject* plane = engine.CreateGameObject("LavaPlane", trigger);
   plane->transform().SetLocalPosition(Vector3(0.0f, kLavaThickness * 0.5f, 0.0f));

@@ -1,18 +1,19 @@
 #pragma once
-// The eight levels of the game, built from assets/levels/level0.toml .. level7.toml.
+// The levels of the game, built from assets/levels/level0.toml .. level7.toml: as many as the
+// match controller's rotation draws from (GameController::kLevelCount).
 //
 // Each level is one child of `levels` (child index = level number), built inactive: the match
-// controller activates the one it plays. A level holds its floors of tiles (tagged "Hex", a
-// static HexCollider and a MeshRenderer each), an object named "StartPlatform" whose children
-// are the tiles the characters wait on during the countdown (not tagged "Hex", so they survive
-// it), its spawn points, optional walls (tagged "Wall") and the lava below the lowest floor (a
-// trigger box tagged "Lava" and a visual plane).
+// controller activates the one it plays. A level holds its floors of tiles (a static HexCollider
+// and a MeshRenderer each; tagged "Hex", except on a self-breaking floor, whose tiles carry
+// HexDestroyAnim instead so that no claimant takes them), an object named "StartPlatform" whose
+// children are the tiles the characters wait on during the countdown (not tagged "Hex", so they
+// survive it), its spawn points, optional walls (tagged "Wall") and the lava below the lowest
+// floor (a trigger box tagged "Lava" and a visual plane).
 #include <vector>
 
 class Engine;
 class GameObject;
 
-inline constexpr int kLevelCount = 8;
 inline constexpr int kSpawnPointsPerLevel = 9;
 
 struct LevelsContent {

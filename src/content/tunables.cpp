@@ -71,6 +71,15 @@ void Flatten(const toml::table& table, const std::string& prefix,
     out[key] = std::move(value);
   }
 }
+
+// A value outside its range is clamped with a warning naming where it was written.
+template <typename T>
+T ClampReported(const std::string& where, T v, T min, T max) {
+  if (v >= min && v <= max) return v;
+  const T clamped = v < min ? min : max;
+  Debug::LogWarning(Str(where, " = ", v, " is outside [", min, ", ", max, "]; using ", clamped));
+  return clamped;
+}
 }  // namespace
 
 float Tunables::Float(const std::string& key, float defaultValue, float min, float max) const {
@@ -85,13 +94,7 @@ float Tunables::Float(const std::string& key, float defaultValue, float min, flo
     Debug::LogWarning(Str(source_, ":", it->second->line, ": ", key, " is not a number; using ", defaultValue));
     return defaultValue;
   }
-  if (v < min || v > max) {
-    const double clamped = v < min ? min : max;
-    Debug::LogWarning(Str(source_, ":", it->second->line, ": ", key, " = ", v, " is outside [", min, ", ",
-                          max, "]; using ", clamped));
-    v = clamped;
-  }
-  return static_cast<float>(v);
+  return static_cast<float>(ClampReported(Str(source_, ":", it->second->line, ": ", key), v, double{min}, double{max}));
 }
 
 int Tunables::Int(const std::string& key, int defaultValue, int min, int max) const {
@@ -102,14 +105,7 @@ int Tunables::Int(const std::string& key, int defaultValue, int min, int max) co
     Debug::LogWarning(Str(source_, ":", it->second->line, ": ", key, " is not a whole number; using ", defaultValue));
     return defaultValue;
   }
-  int64_t v = *i;
-  if (v < min || v > max) {
-    const int64_t clamped = v < min ? min : max;
-    Debug::LogWarning(Str(source_, ":", it->second->line, ": ", key, " = ", v, " is outside [", min, ", ",
-                          max, "]; using ", clamped));
-    v = clamped;
-  }
-  return static_cast<int>(v);
+  return static_cast<int>(ClampReported(Str(source_, ":", it->second->line, ": ", key), *i, int64_t{min}, int64_t{max}));
 }
 
 std::string Tunables::String(const std::string& key, const std::string& defaultValue) const {

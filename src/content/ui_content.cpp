@@ -80,9 +80,29 @@ void Bind(GameObject* root, const std::string& name, const Handle<GameController
   find(*root);
 }
 
+// The end panel's coin row: coins picked up, place bonus and their sum, each under a caption.
+// The figures stay empty until the player's fall or win writes them.
+void BuildCoinSummary(Engine& engine, GameObject* end, MatchUi& ui) {
+  GameObject* row = Rect(engine, "CoinSummary", end, At({0.5f, 0.5f}, {600, 90}, {0, -20}));
+  const struct {
+    float x;
+    const char* name;
+    const char* caption;
+    Handle<Text>& figure;
+  } columns[] = {
+      {0.2f, "CollectedCoinText", "COINS", ui.collectedCoinText},
+      {0.5f, "BonusCoinText", "BONUS", ui.bonusCoinText},
+      {0.8f, "TotalCoinText", "TOTAL", ui.totalCoinText},
+  };
+  for (const auto& c : columns) {
+    Label(engine, "Caption", row, At({c.x, 1.0f}, {180, 30}, {0, -15}), c.caption, 20.0f);
+    c.figure = Label(engine, c.name, row, At({c.x, 0.0f}, {180, 50}, {0, 25}), "", 32.0f);
+  }
+}
+
 }  // namespace
 
-SceneUi BuildUi(Engine& engine) {
+SceneUi BuildUi(Engine& engine, PlayerBuild build) {
   SceneUi ui;
   GameObject* canvas = Rect(engine, "Canvas", nullptr, kFill);
   ui.canvas = canvas;
@@ -109,9 +129,7 @@ SceneUi BuildUi(Engine& engine) {
   ui.match.statText2 = Label(engine, "StatText2", end, At({0.0f, 1.0f}, {80, 60}, {60, -40}), "", 30.0f);
   ui.match.statsText = Label(engine, "StatsText", end, At({0.5f, 1.0f}, {600, 60}, {0, -170}), "", 40.0f);
   ui.timeText = Label(engine, "TimeText", end, At({0.5f, 1.0f}, {300, 50}, {0, -225}), "00:00", 32.0f);
-  ui.match.collectedCoinText = Label(engine, "CollectedCoinText", end, At({0.25f, 0.5f}, {160, 50}), "0", 32.0f);
-  ui.match.bonusCoinText = Label(engine, "BonusCoinText", end, At({0.5f, 0.5f}, {160, 50}), "0", 32.0f);
-  ui.match.totalCoinText = Label(engine, "TotalCoinText", end, At({0.75f, 0.5f}, {160, 50}), "0", 32.0f);
+  if (build == PlayerBuild::Drag) BuildCoinSummary(engine, end, ui.match);
   ButtonObject(engine, kRewardAdButton, end, At({0.5f, 0.0f}, {360, 80}, {0, 170}), "2X COINS");
   ButtonObject(engine, kNextLevelButton, end, At({0.5f, 0.0f}, {360, 70}, {0, 70}), "NEXT LEVEL");
   end->SetActive(false);

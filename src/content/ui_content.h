@@ -2,6 +2,7 @@
 // The scene's user interface: countdown and start panel, the in-game coin label, the end panel
 // with its result labels and next-level controls, the name and settings controls and the sound
 // button. Every control is a named scene object, so tests and tools press it by name.
+#include "content/character_content.h"
 #include "match/match_ui.h"
 #include "platform/core/engine.h"
 
@@ -26,8 +27,10 @@ inline constexpr const char* kStartButton = "StartButton";
 inline constexpr const char* kNextLevelButton = "NextLevel";
 inline constexpr const char* kRewardAdButton = "RewardAd";
 
-// Builds the UI under a "Canvas" root; the end panel starts hidden, the rest shown.
-SceneUi BuildUi(Engine& engine);
+// Builds the UI under a "Canvas" root; the end panel starts hidden, the rest shown. Only the
+// drag-steered player fills in the coin summary (coins picked up, bonus, total) when it falls,
+// so only its end panel has one; the other build's panel shows place, result and time.
+SceneUi BuildUi(Engine& engine, PlayerBuild build);
 
 // Binds the controls to the match controller's operations.
 void BindControls(const SceneUi& ui, GameController& controller);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <set>
 
 #include "platform/core/engine.h"
@@ -19,7 +20,7 @@ constexpr std::array<const char*, 8> kFallbackNames{
 constexpr int kRedraws = 20;
 
 bool IsBlank(const std::string& line) {
-  return std::all_of(line.begin(), line.end(), [](unsigned char c) { return c == ' ' || c == '\t'; });
+  return std::all_of(line.begin(), line.end(), [](unsigned char c) { return std::isspace(c) != 0; });
 }
 
 std::string MadeUpName(const std::string& playerName, const NameTag::Draw& draw) {
@@ -31,17 +32,18 @@ std::string MadeUpName(const std::string& playerName, const NameTag::Draw& draw)
 }  // namespace
 
 std::vector<std::string> NameTag::SplitLines(const std::string& text) {
+  // Every line feed ends a line, so a final one leaves an empty last line (it gets a made-up
+  // name when drawn). A carriage return before it would end up in the bot's name and the log.
   std::vector<std::string> out;
   size_t begin = 0;
-  while (begin < text.size()) {
-    size_t end = text.find('\n', begin);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(begin, end - begin);
+  while (true) {
+    const size_t end = text.find('\n', begin);
+    std::string line = text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     out.push_back(std::move(line));
+    if (end == std::string::npos) return out;
     begin = end + 1;
   }
-  return out;
 }
 
 std::string NameTag::DrawBotName(const std::vector<std::string>& lines, const std::string& playerName,
@@ -57,15 +59,6 @@ std::string NameTag::DrawBotName(const std::vector<std::string>& lines, const st
 void NameTag::Start() {
   text = nameList;
   lines = SplitLines(text);
-  const auto blanks = std::count_if(lines.begin(), lines.end(), IsBlank);
-  if (blanks == static_cast<long>(lines.size())) {
-    Debug::LogWarning(Str(gameObject()->root()->name(), ": the bot-name list holds no names; using built-in names"));
-    lines.assign(kFallbackNames.begin(), kFallbackNames.end());
-  } else if (blanks > 0) {
-    Debug::LogWarning(Str(gameObject()->root()->name(), ": the bot-name list has ", blanks,
-                          " blank lines; bots that draw one get a made-up name"));
-  }
-
   bots.clear();
   for (GameObject* bot : GameObject::FindGameObjectsWithTag("Bot")) bots.push_back(bot);
   if (!namer) {
@@ -79,7 +72,23 @@ void NameTag::Start() {
 
 void NameTag::Update() { transform().SetEulerAngles({0.0f, 180.0f, 0.0f}); }
 
+void NameTag::CheckLines() {
+  const auto blanks = std::count_if(lines.begin(), lines.end(), IsBlank);
+  if (blanks == static_cast<long>(lines.size())) {
+    Debug::LogWarning(Str(gameObject()->root()->name(), ": the bot-name list holds no names; using built-in names"));
+    lines.assign(kFallbackNames.begin(), kFallbackNames.end());
+    return;
+  }
+  // The empty line after a final line feed is how text files end, not a slip worth a warning.
+  const auto stray = blanks - (lines.back().empty() ? 1 : 0);
+  if (stray > 0) {
+    Debug::LogWarning(Str(gameObject()->root()->name(), ": the bot-name list has ", stray,
+                          " blank lines; bots that draw one get a made-up name"));
+  }
+}
+
 void NameTag::NameBots() {
+  CheckLines();
   const std::string playerName = PlayerPrefs::GetString("PlayerName");
   const Draw draw = [](int low, int high) { return Random::RangeInt(low, high); };
   // Every character keeps a name of its own, so standings and log lines tell them apart.

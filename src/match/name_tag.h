@@ -20,7 +20,8 @@ class NameTag final : public Behaviour {
 
   // Uniform integer draw over [low, high), the engine's by default.
   using Draw = std::function<int(int low, int high)>;
-  // The list split at every line feed, a carriage return before it dropped.
+  // The list split at every line feed (n line feeds give n + 1 lines), a carriage return
+  // before a line feed dropped.
   static std::vector<std::string> SplitLines(const std::string& text);
   // One bot's name: a line at an even position of `lines`, or for an odd draw (or a blank
   // line) "Player" + a number from 1000 to 9998 that is drawn once more if it gives `playerName`.
@@ -28,6 +29,8 @@ class NameTag final : public Behaviour {
                                  const Draw& draw);
 
  private:
+  // Falls back on built-in names when the list has none; warns about blank lines.
+  void CheckLines();
   void NameBots();
   void ShowOwnName();
 

@@ -18,7 +18,6 @@ constexpr float kAnimTransition = 0.2f;    // of a state's length
 constexpr float kGroundProbe = 1.1f;       // down from the character
 constexpr float kBunnyRayProbe = 1.3f;     // ahead of BunnyRay
 constexpr float kBodyProbe = 0.6f;         // ahead of the character
-constexpr float kJumpImpulse = 200.0f;     // per second of frame time, plus the stored "Boost"
 constexpr float kBotPushFactor = 500.0f;   // of the player's velocity, as a force
 
 void Animate(const Handle<Animator>& animator, const char* state) {
@@ -98,7 +97,7 @@ void PlayerController::Ray() {
 }
 
 void PlayerController::Jump() {
-  const float impulse = (PlayerPrefs::GetFloat("Boost") + kJumpImpulse) * Time::deltaTime();
+  const float impulse = (PlayerPrefs::GetFloat("Boost") + jumpForce) * Time::deltaTime();
   if (Rigidbody* body = rb.get()) body->AddForce(vec3::kUp * impulse, ForceMode::Impulse);
   PlayEffect(aSource, sounds, kJumpClip);
   Animate(playerAnimator, "Jump");

@@ -26,6 +26,7 @@ class PlayerController final : public Behaviour {
   // Scene wiring and values.
   Handle<Joystick> variableJoystick;  // shown by the menu; steering never reads it
   float speed = 4.0f;                 // base run speed, units per second
+  float jumpForce = 200.0f;           // upward impulse per second of frame time
   std::vector<AudioClipRef> sounds;   // 0 bump, 1 jump, 2 tile removed, 3 coin
   Handle<AudioSource> aSource;
   Handle<AudioSource> aSourceHex;

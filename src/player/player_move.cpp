@@ -15,7 +15,6 @@
 namespace {
 constexpr float kTurnRate = 3.0f;         // fraction of the turn per second of frame time
 constexpr float kFrontProbe = 0.9f;       // down from frontRayPoint
-constexpr float kJumpImpulse = 220.0f;    // per second of frame time, plus the stored "Boost"
 constexpr float kJumpStatusSeconds = 0.1f;
 }  // namespace
 
@@ -78,7 +77,7 @@ void PlayerMove::Ray() {
 
 void PlayerMove::Jump() {
   if (!GameController::gameStarted) return;
-  const float k = (PlayerPrefs::GetFloat("Boost") + kJumpImpulse) * Time::deltaTime();
+  const float k = (PlayerPrefs::GetFloat("Boost") + jumpForce) * Time::deltaTime();
   if (Rigidbody* body = myBody.get()) body->AddForce(Vector3(0.0f, k, k), ForceMode::Impulse);
   if (auto* sounds = GetComponent<PlayerSounds>()) sounds->JumpSound();
   if (auto* animation = GetComponent<PlayerAnimation>()) animation->jumpAnimation();

@@ -21,6 +21,7 @@ class PlayerMove final : public Behaviour {
   // Jumps up and along world +z; refused outside a match.
   void Jump();
 
+  float jumpForce = 220.0f;            // impulse up and along +z, per second of frame time
   PlayerStatus pp = normal;            // jump for 0.1 s after a jump
   Handle<GameObject> nameTag;
   RaycastHit hit;

@@ -134,6 +134,40 @@ TEST_F(BotEliminationTest, LastBotFallingLeavesThePlayerTheWinner) {
   }
 }
 
+// The bot goes at once; the tiles it was breaking go on breaking, so nobody is left standing on
+// a claimed tile that never leaves.
+TEST_F(BotEliminationTest, TheTilesItWasBreakingStillBreakAfterItsFall) {
+  Bot* bot = WiredBot("Rascal");
+  const Handle<GameObject> sinking = Tile({10.0f, 0.0f, 0.0f});
+  const Handle<GameObject> fading = Tile({20.0f, 0.0f, 0.0f});
+  Step();
+  Touch(bot, sinking.get());
+  Step(75);  // 1.25 s: out of play and sinking
+  Touch(bot, fading.get());
+  Step(30);  // 0.5 s into its fading
+  ASSERT_EQ(bot->sinkingTiles().size(), 1u);
+  ASSERT_EQ(bot->claimedTiles().size(), 1u);
+  IntoLava(bot);
+  Step();
+  ASSERT_EQ(GameObject::FindGameObjectsWithTag("Bot").size(), 0u);
+  ASSERT_NE(GameObject::Find("LeftoverTiles"), nullptr);
+
+  const float y = fading->transform().position().y;
+  Step(40);  // 0.67 s more: just before the break
+  EXPECT_FLOAT_EQ(fading->transform().position().y, y) << "still in play";
+  EXPECT_EQ(fading->tag(), "Ex") << "still claimed";
+  int frames = 40;
+  while ((sinking || fading) && frames < 200) {
+    Step();
+    ++frames;
+  }
+  EXPECT_FALSE(sinking);
+  EXPECT_FALSE(fading);
+  EXPECT_NEAR(frames, 42 + 60, 2) << "out of play on time, then a second of sinking";
+  Step();
+  EXPECT_EQ(GameObject::Find("LeftoverTiles"), nullptr) << "gone with its last tile";
+}
+
 TEST_F(BotEliminationTest, FallsAfterTheEndStillCountButDeclareNothing) {
   Bot* first = WiredBot("A");
   Bot* second = WiredBot("B");

@@ -99,6 +99,14 @@ class BotFixture : public ::testing::Test {
     return brain;
   }
 
+  // A contact of `bot` with `other` beginning, as the physics step reports it.
+  static void Touch(Bot* bot, GameObject* other) {
+    Collision contact;
+    contact.gameObject = other;
+    contact.collider = other->GetComponent<Collider>();
+    bot->OnCollisionEnter(contact);
+  }
+
   void Step(int frames = 1, float seconds = kFrame) {
     for (int i = 0; i < frames; ++i) engine.Frame(seconds);
   }

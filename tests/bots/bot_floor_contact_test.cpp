@@ -6,15 +6,7 @@
 #include "player/player_move.h"
 
 namespace {
-class BotFloorContactTest : public BotFixture {
- protected:
-  static void Touch(Bot* bot, GameObject* other) {
-    Collision contact;
-    contact.gameObject = other;
-    contact.collider = other->GetComponent<Collider>();
-    bot->OnCollisionEnter(contact);
-  }
-};
+class BotFloorContactTest : public BotFixture {};
 
 TEST_F(BotFloorContactTest, ClaimsOnlyUntouchedTilesAndEachOnce) {
   Bot* bot = MakeBot({0.0f, 5.0f, 0.0f}, 0.0f, kGenius);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <optional>
 
 #include "platform/core/engine.h"
@@ -33,8 +34,10 @@ TEST_F(BotPropertiesTest, OddsFollowTheStoredDifficulty) {
       {0, {30, 30, 20, 10, 5, 5}},
       {1, {20, 25, 15, 20, 10, 10}},
       {2, row2},
+      {3, row2},
       {5, row2},
       {-1, row2},
+      {std::numeric_limits<int>::min(), row2},
   };
   for (const auto& c : cases) {
     Odds counted{};

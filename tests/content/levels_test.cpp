@@ -2,15 +2,20 @@
 // and line instead of crashing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <regex>
 #include <string>
 
 #include "content/assets.h"
+#include "content/level_builder.h"
 #include "content/level_layout.h"
 #include "content/levels_content.h"
 #include "platform/core/engine.h"
+#include "floor/hex_destroy_anim.h"
+#include "match/game_controller.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 
 namespace {
 
@@ -34,12 +39,12 @@ void CollectTiles(const GameObject& object, std::vector<TileCentre>& out) {
 TEST(LevelsTest, EveryLevelBuildsWithItsListedTilesSpawnPointsAndLava) {
   Engine engine{EngineOptions{.seed = 1}};
   const LevelsContent content = BuildLevels(engine);
-  ASSERT_EQ(content.levels->childCount(), static_cast<size_t>(kLevelCount));
-  ASSERT_EQ(content.spawnPoints.size(), static_cast<size_t>(kLevelCount));
-  ASSERT_EQ(content.tileCounts.size(), static_cast<size_t>(kLevelCount));
+  ASSERT_EQ(content.levels->childCount(), static_cast<size_t>(GameController::kLevelCount));
+  ASSERT_EQ(content.spawnPoints.size(), static_cast<size_t>(GameController::kLevelCount));
+  ASSERT_EQ(content.tileCounts.size(), static_cast<size_t>(GameController::kLevelCount));
   int largest = 0;
 
-  for (int i = 0; i < kLevelCount; ++i) {
+  for (int i = 0; i < GameController::kLevelCount; ++i) {
     SCOPED_TRACE(testing::Message() << "level " << i);
     GameObject* level = content.levels->GetChild(static_cast<size_t>(i));
     EXPECT_FALSE(level->activeSelf()) << "the match controller activates one";
@@ -88,9 +93,11 @@ TEST(LevelsTest, EveryLevelBuildsWithItsListedTilesSpawnPointsAndLava) {
     EXPECT_TRUE(trigger->isTrigger());
     const Vector3 lavaTop = lava->transform().position() + Vector3(0.0f, trigger->size().y * 0.5f, 0.0f);
     EXPECT_LT(lavaTop.y, lowest - kTileHeight);
+    // A character thrown far off the level still falls into the lava.
+    constexpr float kThrownFar = 500.0f;
     for (const TileCentre& t : tiles) {
-      EXPECT_LT(std::abs(t.p.x - lavaTop.x), trigger->size().x * 0.5f);
-      EXPECT_LT(std::abs(t.p.z - lavaTop.z), trigger->size().z * 0.5f);
+      EXPECT_LT(std::abs(t.p.x - lavaTop.x) + kThrownFar, trigger->size().x * 0.5f);
+      EXPECT_LT(std::abs(t.p.z - lavaTop.z) + kThrownFar, trigger->size().z * 0.5f);
     }
 
     // Tiles at the same height keep at least one tile's width across the flats apart.
@@ -143,6 +150,7 @@ TEST(LevelsTest, BadTextsNameTheFileAndLine) {
       {"holes eat the floor", replaced("rings = 2\n", "rings = 2\nholes = [{ x = 0, z = 0, radius = 50 }]\n"), 7,
        "no tiles"},
       {"not text at all", std::string("\x00\xff\xfe[[\x01", 6), 1, ""},
+      {"lists nested without end", "floors = " + std::string(100000, '['), 1, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -158,23 +166,74 @@ TEST(LevelsTest, BadTextsNameTheFileAndLine) {
 }
 
 TEST(LevelsTest, MutatedLevelFilesEitherLoadOrFailWithFileAndLine) {
-  const std::string original = ReadAssetText("levels/level7.toml");
-  const char junk[] = {'"', '[', ']', '=', '9', '-', '\n', '{', '.', 'x'};
-  int failures = 0;
-  for (size_t at = 1, n = 0; at < original.size(); at += 37, ++n) {
-    std::string truncated = original.substr(0, at);
-    std::string mutated = original;
-    mutated[at] = junk[n % sizeof junk];
-    for (const std::string* text : {&truncated, &mutated}) {
-      try {
-        ParseLevel(*text, "levels/level7.toml");
-      } catch (const ContentError& e) {
-        ++failures;
-        EXPECT_TRUE(std::regex_search(e.what(), std::regex("^levels/level7\\.toml:[1-9][0-9]*: "))) << e.what();
+  const char junk[] = {'"', '[', ']', '=', '9', '-', '\n', '{', '.', 'x', '\0'};
+  for (int level = 0; level < GameController::kLevelCount; ++level) {
+    const std::string file = "levels/level" + std::to_string(level) + ".toml";
+    SCOPED_TRACE(file);
+    const std::string original = ReadAssetText(file);
+    const std::regex located("^" + std::regex_replace(file, std::regex("\\."), "\\.") + ":[1-9][0-9]*: ");
+    int failures = 0;
+    for (size_t at = 1, n = static_cast<size_t>(level); at < original.size(); at += 11, ++n) {
+      std::string truncated = original.substr(0, at);
+      std::string mutated = original;
+      mutated[at] = junk[n % sizeof junk];
+      for (const std::string* text : {&truncated, &mutated}) {
+        try {
+          ParseLevel(*text, file);
+        } catch (const ContentError& e) {
+          ++failures;
+          EXPECT_TRUE(std::regex_search(e.what(), located)) << e.what();
+        }
       }
     }
+    EXPECT_GT(failures, 0);
   }
-  EXPECT_GT(failures, 0);
+}
+
+// The self-breaking floors of the level files: a character that lands on one of their tiles
+// claims nothing (the tile keeps its tag), and the tile goes from under it once the break time
+// has passed, so the character drops on.
+TEST(LevelsTest, SelfBreakingFloorsGiveWayUnderWhoeverLandsOnThem) {
+  constexpr float kFrame = 1.0f / 64.0f;
+  for (const char* file : {"levels/level4.toml", "levels/level6.toml"}) {
+    for (const char* tag : {"Player", "Bot"}) {
+      SCOPED_TRACE(testing::Message() << file << ", " << tag);
+      Engine engine{EngineOptions{.seed = 1}};
+      const LevelLayout layout = ParseLevel(ReadAssetText(file), file);
+      const auto floor = std::find_if(layout.floors.begin(), layout.floors.end(),
+                                      [](const FloorLayout& f) { return f.selfBreaking; });
+      ASSERT_NE(floor, layout.floors.end());
+      std::vector<GameObject*> spawnPoints;
+      GameObject* level = BuildLevel(engine, layout, nullptr, spawnPoints);
+      level->SetActive(true);
+      GameObject* holder = level->GetChild(static_cast<size_t>(floor - layout.floors.begin()));
+      GameObject* tile = holder->GetChild(floor->tiles.size() / 2);
+      ASSERT_NE(tile->GetComponent<HexDestroyAnim>(), nullptr);
+      const Handle<GameObject> tileHandle(tile);
+      const std::string tileTag = tile->tag();
+
+      GameObject* character = engine.CreateGameObject("Character");
+      character->SetTag(tag);
+      character->transform().SetPosition(tile->transform().position() + Vector3(0.0f, 1.0f, 0.0f));
+      auto* capsule = character->AddComponent<CapsuleCollider>();
+      capsule->SetRadius(0.4f);
+      capsule->SetHeight(1.0f);
+      character->AddComponent<Rigidbody>()->SetConstraints(kFreezeRotation);
+
+      int frames = 0;
+      while (tileHandle && frames < 256) {
+        engine.Frame(kFrame);
+        ++frames;
+      }
+      ASSERT_FALSE(tileHandle) << "still there after 4 s";
+      EXPECT_GT(static_cast<float>(frames) * kFrame, 1.2f);
+      EXPECT_LT(static_cast<float>(frames) * kFrame, 1.2f + 0.5f) << "a landing from 0.35 units takes well under 0.5 s";
+      EXPECT_EQ(tileTag, "Untagged") << "no claimant's list ever holds a self-breaking tile";
+      const float floorY = floor->y + level->transform().position().y;
+      for (int i = 0; i < 32; ++i) engine.Frame(kFrame);
+      EXPECT_LT(character->transform().position().y, floorY) << "the character drops through";
+    }
+  }
 }
 
 }  // namespace

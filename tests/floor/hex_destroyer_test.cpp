@@ -28,6 +28,8 @@ class HexDestroyerTest : public FloorFixture {
     manager->sounds = {Clip("bump"), Clip("jump"), Clip("tile"), Clip("coin")};
     hexSource = gm->AddComponent<AudioSource>();
     manager->aSourceHex = hexSource;
+    jumpSource = gm->AddComponent<AudioSource>();
+    manager->aSource = jumpSource;
     GameObject* player = engine.CreateGameObject("Player");
     player->SetTag("Player");
     move = player->AddComponent<PlayerMove>();
@@ -45,6 +47,7 @@ class HexDestroyerTest : public FloorFixture {
 
   PlayerManager* manager = nullptr;
   AudioSource* hexSource = nullptr;
+  AudioSource* jumpSource = nullptr;
   PlayerMove* move = nullptr;
   HexDestroyer* breaker = nullptr;
 };
@@ -247,20 +250,28 @@ TEST_F(HexDestroyerTest, PlayerHopsOffOnlyTheTileItStandsOn) {
   const struct {
     bool grounded;
     bool onThisTile;
-    PlayerMove::PlayerStatus expected;
-  } cases[] = {{true, true, PlayerMove::jump}, {false, true, PlayerMove::normal}, {true, false, PlayerMove::normal}};
+    PlayerMove::PlayerStatus before;
+    bool hops;
+  } cases[] = {{true, true, PlayerMove::normal, true},
+               {false, true, PlayerMove::normal, false},
+               {true, false, PlayerMove::normal, false},
+               {true, true, PlayerMove::jump, false}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "grounded " << c.grounded << ", on this tile " << c.onThisTile);
-    Frames(10);  // any earlier hop is over
-    ASSERT_EQ(move->pp, PlayerMove::normal);
+    SCOPED_TRACE(testing::Message() << "grounded " << c.grounded << ", on this tile " << c.onThisTile
+                                    << ", status " << c.before);
     GameObject* tile = Tile();
     Touch(*breaker, tile);
     manager->grounded = c.grounded;
     manager->currentGround = c.onThisTile ? tile : nullptr;
-    const int sounds = hexSource->playCount();
-    Frames(kRemovalFrame);
-    EXPECT_EQ(move->pp, c.expected);
-    EXPECT_EQ(hexSource->playCount(), sounds + 1) << "the break sound";
+    Frames(kRemovalFrame - 1);
+    move->pp = c.before;
+    const int jumps = jumpSource->playCount();
+    const int breaks = hexSource->playCount();
+    Frames(1);
+    EXPECT_EQ(jumpSource->playCount(), jumps + (c.hops ? 1 : 0));
+    EXPECT_EQ(move->pp, c.hops ? PlayerMove::jump : c.before);
+    EXPECT_EQ(hexSource->playCount(), breaks + 1) << "the break sound";
+    move->pp = PlayerMove::normal;
   }
 }
 

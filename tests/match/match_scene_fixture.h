@@ -71,7 +71,7 @@ class MatchSceneTest : public ::testing::Test {
     manager->aSource = engine.CreateGameObject("EffectSource", gm)->AddComponent<AudioSource>();
     manager->aSourceHex = engine.CreateGameObject("TileSource", gm)->AddComponent<AudioSource>();
 
-    const SceneUi ui = BuildUi(engine);
+    const SceneUi ui = BuildUi(engine, PlayerBuild::Drag);
     GameObject* holder = engine.CreateGameObject("GameController");
     holder->AddComponent<AudioSource>()->SetLoop(true);
     auto* controller = holder->AddComponent<GameController>();

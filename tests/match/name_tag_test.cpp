@@ -57,9 +57,11 @@ TEST(NameTagDrawTest, NamesComeFromEvenLinesOrAreMadeUp) {
 }
 
 TEST(NameTagDrawTest, LinesSplitAtLineFeedsWithoutCarriageReturns) {
-  EXPECT_EQ(NameTag::SplitLines("Ann\r\nBen\nCid\n"), (std::vector<std::string>{"Ann", "Ben", "Cid"}));
-  EXPECT_EQ(NameTag::SplitLines("Ann\n\nBen"), (std::vector<std::string>{"Ann", "", "Ben"}));
-  EXPECT_TRUE(NameTag::SplitLines("").empty());
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(NameTag::SplitLines("Ann\r\nBen\nCid\n"), (Lines{"Ann", "Ben", "Cid", ""}));
+  EXPECT_EQ(NameTag::SplitLines("Ann\n\nBen"), (Lines{"Ann", "", "Ben"}));
+  EXPECT_EQ(NameTag::SplitLines("Solo"), (Lines{"Solo"}));
+  EXPECT_EQ(NameTag::SplitLines(""), (Lines{""}));
 }
 
 class NameTagTest : public ::testing::Test {
@@ -94,7 +96,7 @@ TEST_F(NameTagTest, OneLineListNamesEveryBotAfterItsLineAndNoTwoAlike) {
   std::vector<NameTag*> tags;
   for (int i = 0; i < 4; ++i) {
     bots.push_back(Character("Bot" + std::to_string(i), "Bot"));
-    tags.push_back(Tag(bots.back(), "Zed\n"));
+    tags.push_back(Tag(bots.back(), "Zed"));
   }
   engine.Frame(1 / 60.0f);
   const char* expected[] = {"Zed", "Zed2", "Zed3", "Zed4"};
@@ -141,23 +143,36 @@ TEST_F(NameTagTest, WithoutBotsTheOwnLabelKeepsItsTextAndThePlayerNameShows) {
   EXPECT_EQ(other->GetComponent<Text>()->text, "Player5555");
 }
 
-TEST_F(NameTagTest, ListWithoutNamesFallsBackWithAWarning) {
-  for (const char* list : {"", "\n\n \r\n"}) {
+TEST_F(NameTagTest, ListsWithoutNamesOrWithBlankLinesStillNameEveryBotAndWarnOnce) {
+  const struct {
+    const char* list;
+    const char* warning;  // nullptr: none
+  } cases[] = {
+      {"", "holds no names"},
+      {"\n\n \r\n", "holds no names"},
+      {"Ann\n\n\t\nBen\n", "has 2 blank lines"},
+      {"Ann\r\nBen\r\n", nullptr},  // the empty line after the final line feed is no slip
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.list)));
     Engine fresh{EngineOptions{.seed = 5}};
     LogCapture log;
     std::vector<GameObject*> bots;
     for (int i = 0; i < 6; ++i) {
       bots.push_back(fresh.CreateGameObject("Bot" + std::to_string(i)));
       bots.back()->SetTag("Bot");
+      GameObject* holder = fresh.CreateGameObject("NameTag", bots.back());
+      fresh.CreateGameObject("Label", holder)->AddComponent<Text>();
+      holder->AddComponent<NameTag>()->nameList = c.list;
     }
-    GameObject* holder = fresh.CreateGameObject("NameTag", bots[0]);
-    fresh.CreateGameObject("Label", holder)->AddComponent<Text>();
-    holder->AddComponent<NameTag>()->nameList = list;
     fresh.Frame(1 / 60.0f);
-    EXPECT_TRUE(log.Contains("holds no names")) << "list \"" << list << "\"";
+    size_t warnings = 0;
+    for (const auto& line : log.lines()) warnings += line.text.find("bot-name list") != std::string::npos;
+    EXPECT_EQ(warnings, c.warning ? 1u : 0u);
+    if (c.warning) EXPECT_TRUE(log.Contains(c.warning));
     for (GameObject* bot : bots) {
       EXPECT_FALSE(bot->name().empty());
-      EXPECT_EQ(bot->name().find_first_of("\r\n"), std::string::npos);
+      EXPECT_EQ(bot->name().find_first_of("\r\n\t "), std::string::npos) << bot->name();
     }
   }
 }

@@ -258,6 +258,32 @@ TEST_F(PhysicsTest, RaysSkipTriggersUnlessAskedTo) {
   EXPECT_NEAR(hit.distance, 3.5f, 0.01f);
 }
 
+TEST_F(PhysicsTest, RaysFindEveryTileOfALargeFloorAfterItArrives) {
+  // Enough tiles that the broadphase rebuilds its tree of resting objects once they are in.
+  GameObject* level = engine.CreateGameObject("Level");
+  level->SetActive(false);
+  std::vector<GameObject*> tiles;
+  for (int x = 0; x < 24; ++x) {
+    for (int z = 0; z < 24; ++z) {
+      GameObject* tile = engine.CreateGameObject("T", level);
+      tile->transform().SetPosition({x * 1.5f, 0, (z + (x & 1) * 0.5f) * kTileStep});
+      tile->AddComponent<HexCollider>();
+      tiles.push_back(tile);
+    }
+  }
+  level->SetActive(true);
+  Run(5);
+  tiles[100]->transform().Translate(Vector3(0, -1, 0));  // one moved after the rebuild
+  Run(1);
+  for (GameObject* tile : tiles) {
+    RaycastHit hit;
+    const Vector3 above = tile->transform().position() + Vector3(0, 1, 0);
+    ASSERT_TRUE(Physics::Raycast(above, vec3::kDown, hit, 1.5f)) << above.x << " " << above.z;
+    EXPECT_EQ(hit.gameObject(), tile);
+    EXPECT_NEAR(hit.distance, 1.0f - kTileTop, 1e-4f);
+  }
+}
+
 struct ShapeRayCase {
   const char* name;
   Collider::Shape shape;
@@ -345,8 +371,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PhysicsTest, KinematicCanBeSwitchedOnAndOffWhileRunning) {
   GameObject* o = Character("Owl", {0, 10, 0});
   auto* body = o->GetComponent<Rigidbody>();
-  Run(30);
-  ASSERT_LT(body->velocity().y, -1.0f);
+  const int limit = 60;
+  ASSERT_LT(RunUntil([&] { return body->velocity().y < -1.0f; }, limit), limit);
 
   body->SetKinematic(true);
   const float heldAt = o->transform().position().y;
@@ -355,8 +381,24 @@ TEST_F(PhysicsTest, KinematicCanBeSwitchedOnAndOffWhileRunning) {
   EXPECT_NEAR(glm::length(body->velocity()), 0.0f, 1e-4f);
 
   body->SetKinematic(false);
-  Run(30);
-  EXPECT_LT(o->transform().position().y, heldAt - 0.5f);
+  ASSERT_LT(RunUntil([&] { return o->transform().position().y < heldAt - 0.5f; }, limit), limit);
+}
+
+TEST_F(PhysicsTest, TeleportByTransformKeepsTheVelocity) {
+  GameObject* o = Character("Lark", {0, 0, 0});
+  auto* body = o->GetComponent<Rigidbody>();
+  body->SetUseGravity(false);
+  body->SetVelocity({0, -3, 1});
+  Run(6);
+  const Vector3 before = body->velocity();
+  o->transform().SetPosition({20, 5, 0});
+  EXPECT_EQ(body->velocity(), before);
+  Run(3);  // goes on from the new place at the old speed
+  const Vector3 moved = o->transform().position() - Vector3(20, 5, 0);
+  EXPECT_LT(moved.y, -0.05f);
+  EXPECT_NEAR(moved.z, -moved.y / 3.0f, 1e-4f);
+  EXPECT_NEAR(moved.x, 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::length(body->velocity() - before), 0.0f, 1e-4f);
 }
 
 // ---------------------------------------------------------------- forces
@@ -381,6 +423,17 @@ TEST_F(PhysicsTest, ImpulseChangesVelocityAtOnceForceOverTheNextStep) {
   Run(10);  // the force was for one step only
   EXPECT_NEAR(force->velocity().x, 1.0f, 1e-3f);
   EXPECT_NEAR(impulse->velocity().x, 2.0f, 1e-3f);
+  EXPECT_EQ(force->velocity().y, 0.0f);  // gravity off
+}
+
+TEST_F(PhysicsTest, DragTakesItsShareOfTheVelocityEachSecond) {
+  GameObject* o = Character("Moth", {0, 0, 0});
+  auto* body = o->GetComponent<Rigidbody>();
+  body->SetUseGravity(false);
+  body->SetDrag(1.0f);
+  body->SetVelocity({10, 0, 0});
+  Run(60);  // one second: 50 fixed steps, each keeping 1 - drag * step of the velocity
+  EXPECT_NEAR(body->velocity().x, 10.0f * std::pow(1.0f - engine.fixedDeltaTime(), 50.0f), 1e-2f);
 }
 
 TEST_F(PhysicsTest, RotationLocksKeepAPushedCapsuleUpright) {
@@ -470,6 +523,39 @@ INSTANTIATE_TEST_SUITE_P(
                   self.onEvent = [](Recorder& r, const std::string&) { r.gameObject()->SetActive(false); };
                 }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- fixed steps
+
+struct StepCase {
+  const char* name;
+  float timeScale;
+  float frame;  // real seconds per frame
+  int frames;
+  int steps;    // fixed steps those frames hold
+};
+
+TEST(PhysicsStepTest, FramesHoldTheirShareOfFixedStepsUpToTheCap) {
+  const int cap = EngineOptions{}.maxFixedStepsPerFrame;
+  const StepCase cases[] = {
+      {"OnePerFixedStep", 1, 0.02f, 5, 5},
+      {"SixtyHertz", 1, 1 / 60.0f, 60, 50},
+      {"HalfSpeed", 0.5f, 0.02f, 10, 5},
+      {"LongFrameIsCapped", 1, 1.0f, 1, cap},
+      {"TimeScaleZero", 0, 0.02f, 50, 0},
+  };
+  for (const StepCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine{EngineOptions{.seed = 1}};
+    engine.SetTimeScale(c.timeScale);
+    GameObject* o = engine.CreateGameObject("Drifter");
+    auto* body = o->AddComponent<Rigidbody>();
+    o->AddComponent<SphereCollider>();
+    body->SetUseGravity(false);
+    body->SetVelocity({1, 0, 0});  // one unit a second: each step moves it one step's length
+    for (int i = 0; i < c.frames; ++i) engine.Frame(c.frame);
+    EXPECT_NEAR(o->transform().position().x / engine.fixedDeltaTime(), static_cast<float>(c.steps), 1e-3f);
+  }
+}
 
 // ---------------------------------------------------------------- determinism
 

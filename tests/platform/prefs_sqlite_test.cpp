@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -199,6 +200,50 @@ TEST_F(SqlitePrefsTest, AStoreFromANewerVersionIsLeftUntouched) {
   EXPECT_EQ(ReadFile(StorePath()), bytes);
   EXPECT_FALSE(fs::exists(StorePath() + "-wal"));
   EXPECT_TRUE(AsideFiles().empty());
+}
+
+// For its lifetime the process acts as a player who does not own the test's files: a tester
+// running as root takes nobody's identity, since file permissions do not bind root.
+class AsPlayer {
+ public:
+  AsPlayer() : dropped_(geteuid() == 0 && setegid(65534) == 0 && seteuid(65534) == 0) {}
+  ~AsPlayer() {
+    if (dropped_ && seteuid(0) == 0) setegid(0);
+  }
+  AsPlayer(const AsPlayer&) = delete;
+  AsPlayer& operator=(const AsPlayer&) = delete;
+
+ private:
+  bool dropped_;
+};
+
+TEST_F(SqlitePrefsTest, AStoreThePlayerCannotWriteIsAnErrorAndStaysAsItWas) {
+  using fs::perms;
+  const perms readOnly = perms::owner_read | perms::others_read;
+  const struct Case {
+    const char* name;
+    perms dir, store;
+  } cases[] = {
+      {"read-only store file", perms::all, readOnly},
+      {"read-only data directory", readOnly | perms::owner_exec | perms::others_exec,
+       readOnly | perms::owner_write | perms::others_write},
+  };
+  for (const Case& c : cases) {
+    OpenStore()->Set("Coin", 5);
+    const std::string bytes = ReadFile(StorePath());
+    fs::permissions(StorePath(), c.store);
+    fs::permissions(dir_.path(), c.dir);
+    {
+      AsPlayer player;
+      const auto opened = SqlitePrefsStore::Open(StorePath());
+      EXPECT_FALSE(opened.store) << c.name;
+      EXPECT_NE(opened.error.find("cannot open the stored settings " + StorePath()), std::string::npos)
+          << opened.error;
+    }
+    fs::permissions(dir_.path(), perms::owner_all);
+    EXPECT_EQ(ReadFile(StorePath()), bytes) << c.name;
+    fs::permissions(StorePath(), perms::owner_read | perms::owner_write);
+  }
 }
 
 TEST_F(SqlitePrefsTest, AStoreThatCannotBeCreatedIsAnErrorAndLeavesNothing) {

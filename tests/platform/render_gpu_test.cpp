@@ -129,10 +129,13 @@ TEST_F(RenderGpuTest, TilesCostTheSameDrawCallsWhateverTheirNumber) {
   int drawCalls = -1;
   for (int n : {10, 4000}) {
     for (int i = static_cast<int>(engine_.roots().size()) - 1; i < n; ++i) {
-      Add(MeshKind::HexTile, Vector3((i % 64) * 1.8f - 57.0f, 0, (i / 64) * 1.6f), Color(0.2f, 0.8f, 0.2f, 1));
+      const int column = (i % 64 + 32) % 64 - 32;  // the first tiles in the middle, in view
+      Add(MeshKind::HexTile, Vector3(column * 1.8f, 0, (i / 64) * 1.6f), Color(0.2f, 0.8f, 0.2f, 1));
     }
     Render();
     EXPECT_EQ(renderer_->stats().instances, static_cast<size_t>(n));
+    EXPECT_GT(renderer_->stats().drawn, 0u);
+    if (n > 1000) EXPECT_LT(renderer_->stats().drawn, static_cast<size_t>(n));  // the rows out of view are culled
     if (drawCalls >= 0) EXPECT_EQ(renderer_->stats().drawCalls, drawCalls);
     drawCalls = renderer_->stats().drawCalls;
   }
@@ -157,5 +160,25 @@ TEST_F(RenderGpuTest, AShadowFallsAwayFromTheLightOnlyWhenTheLightCastsThem) {
   EXPECT_LT(floorBrightness(1.9f), floorBrightness(-3.0f) - 60);
   light->shadows = false;
   EXPECT_NEAR(floorBrightness(1.9f), floorBrightness(-3.0f), 6);
+}
+
+TEST_F(RenderGpuTest, ATileCastsItsShadowOntoTheFloorBelow) {
+  camera_->transform().SetPosition(Vector3(0, 12, 0));
+  camera_->transform().LookAt(Vector3(0, 0, 0), vec3::kForward);
+  Add(MeshKind::Box, Vector3(0, -2, 0), Color(0.9f, 0.9f, 0.9f, 1), Vector3(30, 0.2f, 30));
+  Add(MeshKind::HexTile, Vector3(-2, 0, 0), Color(0.9f, 0.9f, 0.9f, 1));
+  GameObject* sun = engine_.CreateGameObject("Sun");
+  sun->AddComponent<Light>()->shadows = true;
+  sun->transform().SetRotation(LookRotation(Vector3(1, -1, 0)));
+  const auto px = Render();
+  auto floorBrightness = [&](float worldX) {
+    const auto pixel = CameraView::Of(*camera_, Vector2(kSize, kSize)).WorldToScreen(Vector3(worldX, -1.9f, 0));
+    const Rgb c = At(px, static_cast<int>(pixel->x), static_cast<int>(pixel->y));
+    return c.r + c.g + c.b;
+  };
+  // The light falls at 45 degrees: the tile's shadow lies about 2 units further along +x, and
+  // this is the first frame drawn with it.
+  EXPECT_LT(floorBrightness(0.0f), floorBrightness(4.5f) - 60);
+  EXPECT_LT(floorBrightness(0.0f), floorBrightness(-4.0f) - 60);
 }
 }  // namespace

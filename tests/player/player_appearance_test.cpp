@@ -85,7 +85,7 @@ TEST_P(PlayerAppearanceTest, SetSkinSwitchesAnimalButLeavesTheAvatar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, PlayerAppearanceTest, ::testing::Values(PlayerBuild::Controller, PlayerBuild::Drag),
-                         [](const auto& build) { return build.param == PlayerBuild::Drag ? "Drag" : "Controller"; });
+                         BuildName);
 
 TEST(CharacterLooksTest, EveryAnimalHasASkinForEveryShopEntry) {
   const CharacterLooks& looks = Looks();

@@ -25,6 +25,11 @@
 #include "player/player_manager.h"
 #include "player/player_move.h"
 
+// Names the cases of a test run once per build of the player.
+inline std::string BuildName(const ::testing::TestParamInfo<PlayerBuild>& info) {
+  return info.param == PlayerBuild::Drag ? "Drag" : "Controller";
+}
+
 class PlayerFixture : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1.0f / 64.0f;

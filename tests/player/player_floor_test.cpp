@@ -107,12 +107,20 @@ TEST_F(PlayerFloorTest, DragPlayerBreaksTheTileUnderItAndLeapsOff) {
 
 struct CoinCase {
   PlayerBuild build;
+  bool matchRunning;
   int collectedAfter;
+  bool coinSound;  // the drag-steered player's sounds keep quiet outside a match
+};
+const CoinCase kCoins[] = {
+    {PlayerBuild::Controller, true, 0, true},
+    {PlayerBuild::Controller, false, 0, true},
+    {PlayerBuild::Drag, true, 1, true},
+    {PlayerBuild::Drag, false, 1, false},
 };
 
-TEST_F(PlayerFloorTest, CoinsAddOneToTheStoredTotal) {
-  for (const CoinCase c : {CoinCase{PlayerBuild::Controller, 0}, CoinCase{PlayerBuild::Drag, 1}}) {
-    SCOPED_TRACE(c.collectedAfter);
+TEST_F(PlayerFloorTest, CoinsAddOneToTheStoredTotalAlsoBeforeTheMatch) {
+  for (const CoinCase& c : kCoins) {
+    SCOPED_TRACE(testing::Message() << BuildName({c.build, 0}) << (c.matchRunning ? " in a match" : " before"));
     ClearScene();
     ResetMatch();
     PrefsStore::Install(nullptr);
@@ -120,15 +128,51 @@ TEST_F(PlayerFloorTest, CoinsAddOneToTheStoredTotal) {
     Block({0.0f, -0.5f, 0.0f}, {10.0f, 1.0f, 10.0f});
     MakePlayer(c.build, vec3::kZero);
     const Handle<GameObject> coin = Trigger({0.0f, 0.6f, 0.0f}, "Coin");
-    GameController::gameStarted = true;
+    GameController::gameStarted = c.matchRunning;
     Frames(4);
 
     EXPECT_FALSE(coin);
     EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 42);
-    EXPECT_EQ(ui.coinText->text, "42");
+    EXPECT_EQ(ui.coinText->text, "42");  // the stored total, not this match's coins
     EXPECT_EQ(PlayerMove::collectedCoin, c.collectedAfter);
     const Handle<AudioSource> effects = Holder().aSource;
-    EXPECT_EQ(ClipOf(effects), "coin");
+    EXPECT_EQ(ClipOf(effects) == "coin", c.coinSound);
+  }
+}
+
+TEST_F(PlayerFloorTest, BotPushComesFromTheBodysVelocityNotFromRunning) {
+  struct Case {
+    float playerSpeed;  // along x: given by physics, or none while running
+    bool running;       // the pointer held in a match, so running towards the bot
+  };
+  constexpr float kFixedStep = 0.02f;
+  for (const Case c : {Case{2.0f, false}, Case{0.0f, true}}) {
+    SCOPED_TRACE(testing::Message() << c.playerSpeed << (c.running ? " running" : ""));
+    ClearScene();
+    ResetMatch();
+    input.PointerUp();
+    // In the air, facing the bot along +x.
+    GameObject* player = MakePlayer(PlayerBuild::Controller, {0.0f, 20.0f, 0.0f}, 90.0f);
+    auto* controller = player->GetComponent<PlayerController>();
+    GameObject* bot = Block({6.0f, 20.0f, 0.0f}, Vector3(1.0f), "Bot");
+    auto* botBody = bot->AddComponent<Rigidbody>();
+    Frames(1);
+    if (c.running) {
+      GameController::gameStarted = true;
+      input.PointerDown({640.0f, 360.0f});
+      Frames(2);
+    }
+    auto* body = player->GetComponent<Rigidbody>();
+    if (!c.running) body->SetVelocity({c.playerSpeed, 0.0f, 0.0f});
+    const float playerVx = body->velocity().x;
+    EXPECT_NEAR(playerVx, c.playerSpeed, 1e-3f);  // running moves the transform, not the body
+
+    Touch(*controller, bot);
+    Frames(3);  // at least one fixed step
+
+    // A force of velocity x 500 over one fixed step.
+    EXPECT_NEAR(botBody->velocity().x, playerVx * 500.0f * kFixedStep / botBody->mass(), 0.01f);
+    EXPECT_EQ(ClipOf(controller->aSource), "bump");
   }
 }
 

@@ -32,13 +32,28 @@ TEST_F(PlayerMoveTest, LeapsAlongWorldForwardWhereTheFloorEnds) {
   while (move->pp == PlayerMove::normal && frames++ < kStepLimit) Frames(1);
   ASSERT_LT(frames, kStepLimit);
 
-  // An impulse of (0, k, k) with k = 220 / 64, whichever way the character faces.
+  // An impulse of (0, k, k) with k = jumpForce / 64, whichever way the character faces.
   const Vector3 v = Velocity(move);
-  EXPECT_NEAR(v.y, 220.0f * kFrame / move->GetComponent<Rigidbody>()->mass(), 0.1f);
+  EXPECT_NEAR(v.y, move->jumpForce * kFrame / move->GetComponent<Rigidbody>()->mass(), 0.1f);
   EXPECT_NEAR(v.z, v.y, 0.1f);
   EXPECT_NEAR(v.x, 0.0f, 0.01f);
   EXPECT_GE(log.Count("Hit Ray"), 1u);
   EXPECT_EQ(ClipOf(Holder().aSource), "jump");
+}
+
+TEST_F(PlayerMoveTest, AtTheEdgeHitRayIsLoggedEveryFrameAndLeapsComeATenthApart) {
+  // A bought boost of minus the jump force makes the leap weightless: the character stays at
+  // the edge.
+  PlayerMove* move = OnTile({0.5f, 0.0f, 0.0f}, 90.0f);
+  PlayerPrefs::SetFloat("Boost", -move->jumpForce);
+  Frames(30);  // settled: the ground check has pressed the tile in and the character sits on it
+  ASSERT_TRUE(Holder().grounded);
+  GameController::gameStarted = true;
+  log.Clear();
+  Frames(21);
+  EXPECT_EQ(log.Count("Hit Ray"), 21u);
+  // The jump status holds for 7 frames of 1/64 s: leaps in frames 1, 8 and 15.
+  EXPECT_EQ(Holder().aSource->playCount(), 3);
 }
 
 TEST_F(PlayerMoveTest, NoLeapWhileTheFloorGoesOnAhead) {

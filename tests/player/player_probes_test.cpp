@@ -69,10 +69,30 @@ TEST_F(PlayerProbesTest, JumpImpulseScalesWithFrameTimeAndBoost) {
     PlayerController* player = StandOnTile();
     Frames(1, c.dt);
     const float mass = player->GetComponent<Rigidbody>()->mass();
-    EXPECT_NEAR(VerticalSpeed(player), (200.0f + c.boost) * c.dt / mass, 0.05f);
+    EXPECT_NEAR(VerticalSpeed(player), (player->jumpForce + c.boost) * c.dt / mass, 0.05f);
     EXPECT_EQ(ClipOf(player->aSource), "jump");
     EXPECT_EQ(player->playerAnimator->state(), "Jump");
   }
+}
+
+TEST_F(PlayerProbesTest, StepJumpRepeatsUntilTheGroundIsOutOfReach) {
+  Block({0.0f, 0.55f, 0.65f}, {2.0f, 1.1f, 0.2f});  // a ledge under BunnyRay
+  PlayerController* player = StandOnTile();
+  const float oneJump = player->jumpForce * kFrame / player->GetComponent<Rigidbody>()->mass();
+  int frames = 0;
+  bool airborne = false;
+  while (!airborne && frames < 60) {
+    Frames(1);
+    ++frames;
+    // Either this frame's ground probe still hit and the step jump fired again, or the character
+    // has risen out of the probe's reach and this was the first frame without a jump.
+    airborne = player->aSource->playCount() < frames;
+  }
+  ASSERT_TRUE(airborne);
+  EXPECT_GE(frames - 1, 2);  // several frames of jumps, each with a fresh impulse
+  EXPECT_EQ(player->aSource->playCount(), frames - 1);
+  EXPECT_TRUE(player->onAir);
+  EXPECT_GT(VerticalSpeed(player), 1.5f * oneJump);
 }
 
 TEST_F(PlayerProbesTest, GroundProbeMissSetsAirborneAndKeepsTheLastGround) {
@@ -134,14 +154,20 @@ TEST_F(PlayerSteeringTest, OnlyADragOnBothAxesTurnsTheRunner) {
   }
 }
 
-TEST_F(PlayerSteeringTest, ReleasingRequestsIdleAndStopsRunning) {
+TEST_F(PlayerSteeringTest, ReleasingRequestsIdleAndStopsRunningButKeepsTheBodysVelocity) {
   GameObject* player = Drag(0, 0, 4);
+  auto* body = player->GetComponent<Rigidbody>();
+  body->SetVelocity({0.0f, body->velocity().y, 2.0f});  // a push physics gave it
   input.PointerUp();
   Frames(1);
+  EXPECT_EQ(player->GetComponent<Animator>()->state(), "Idle");
+  EXPECT_GT(body->velocity().z, 1.5f);  // only friction slows it; the release does not stop it
+
+  body->SetVelocity({0.0f, body->velocity().y, 0.0f});
   const float z = player->transform().position().z;
   Frames(4);
   EXPECT_EQ(player->GetComponent<Animator>()->state(), "Idle");
-  EXPECT_NEAR(player->transform().position().z, z, 1e-3f);
+  EXPECT_NEAR(player->transform().position().z, z, 1e-3f);  // no running
 }
 
 TEST_F(PlayerSteeringTest, NoSteeringBeforeTheMatch) {

@@ -2,6 +2,8 @@
 // and the match camera settling behind it once the spawn has placed it.
 #include "content/game_scene.h"
 #include "floor/hex_destroyer.h"
+#include "match/name_tag.h"
+#include "platform/prefs/player_prefs.h"
 #include "player/camera_follow.h"
 #include "player/player_skin.h"
 #include "player_fixture.h"
@@ -41,7 +43,21 @@ TEST_P(PlayerSceneTest, CarriesOneBuildAndTheCameraSettlesBehindTheSpawn) {
   EXPECT_EQ(Application::targetFrameRate(), 60);
 }
 
+// On a fresh install the controller names the player as the scene starts; the player's label
+// shows that name in the very first match, and no bot is given it.
+TEST_P(PlayerSceneTest, TheFirstMatchShowsTheNewPlayerNameAboveThePlayer) {
+  GameObject* player = LoadScene();
+  ASSERT_NE(player, nullptr);
+  Frames(1);
+  const std::string name = PlayerPrefs::GetString("PlayerName");
+  ASSERT_FALSE(name.empty());
+  const NameTag* tag = player->GetComponentInChildren<NameTag>();
+  ASSERT_NE(tag, nullptr);
+  EXPECT_EQ(tag->gameObject()->GetChild(0)->GetComponent<Text>()->text, name);
+  for (const GameObject* bot : GameObject::FindGameObjectsWithTag("Bot")) EXPECT_NE(bot->name(), name);
+}
+
 INSTANTIATE_TEST_SUITE_P(Builds, PlayerSceneTest, ::testing::Values(PlayerBuild::Controller, PlayerBuild::Drag),
-                         [](const auto& build) { return build.param == PlayerBuild::Drag ? "Drag" : "Controller"; });
+                         BuildName);
 
 }  // namespace

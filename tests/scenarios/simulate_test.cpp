@@ -1,41 +1,18 @@
 // Whole matches played headless by the real executable: `crumble simulate`.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "scenarios/crumble_process.h"
+
 namespace {
 
-struct RunResult {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-RunResult Simulate(const std::string& args) {
-  const std::string errFile = testing::TempDir() + "simulate_stderr.txt";
-  const std::string command = std::string(CRUMBLE_BINARY) + " simulate --log-level error " + args + " 2>" + errFile;
-  RunResult run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 4096> buffer;
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream err(errFile);
-  std::stringstream text;
-  text << err.rdbuf();
-  run.err = text.str();
-  return run;
+// `logOption` comes before the command's own arguments; empty: simulate's own default.
+RunResult Simulate(const std::string& args, const std::string& logOption = "--log-level error") {
+  return RunCrumble("simulate " + logOption + " " + args);
 }
 
 std::vector<nlohmann::json> Matches(const RunResult& run) {
@@ -107,10 +84,11 @@ TEST_P(SimulateBuildTest, ThreeMatchesInARowAddUpAndReplayExactly) {
 
 INSTANTIATE_TEST_SUITE_P(Builds, SimulateBuildTest, testing::Values("controller", "drag"));
 
-// Nobody steers: the player waits on the start platform until it breaks (the drag-steered build
-// breaks it as the match begins), then drops from floor to floor into the lava.
-TEST(SimulateIdleTest, AnIdlePlayerFallsFloorByFloorIntoTheLava) {
-  const RunResult run = Simulate("--level 0 --matches 1 --seed 3 --json --pilot idle --player drag");
+// Nobody steers: the player waits on the start platform until it breaks, 1.2 s into the
+// match (whichever build: the start platform breaks as the match begins), then drops from
+// floor to floor, each tile it lands on breaking under it, into the lava.
+TEST_P(SimulateBuildTest, AnIdlePlayerFallsFloorByFloorIntoTheLava) {
+  const RunResult run = Simulate(std::string("--level 0 --matches 1 --seed 3 --json --pilot idle --player ") + GetParam());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto matches = Matches(run);
   ASSERT_EQ(matches.size(), 1u);
@@ -121,7 +99,14 @@ TEST(SimulateIdleTest, AnIdlePlayerFallsFloorByFloorIntoTheLava) {
   EXPECT_TRUE(eliminated) << "the idle player ends in the lava";
 
   // Level 0 has two floors below its start platform.
-  EXPECT_EQ(m["player_floors"], (nlohmann::json{"StartPlatform", "Floor0", "Floor1"}));
+  const auto& floors = m["player_floors"];
+  ASSERT_EQ(floors.size(), 3u) << floors.dump();
+  const char* expected[] = {"StartPlatform", "Floor0", "Floor1"};
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(floors[i]["floor"], expected[i]) << floors.dump();
+  EXPECT_EQ(floors[0]["match_seconds"].get<double>(), 0.0) << "on the platform before the match";
+  EXPECT_GE(floors[1]["match_seconds"].get<double>(), 1.2) << "left the platform before it broke";
+  EXPECT_GT(floors[2]["match_seconds"].get<double>(), floors[1]["match_seconds"].get<double>());
+  EXPECT_GT(m["match_seconds"].get<double>(), floors[2]["match_seconds"].get<double>());
 }
 
 TEST(SimulateArgumentsTest, BadArgumentsAreUsageErrors) {
@@ -132,6 +117,19 @@ TEST(SimulateArgumentsTest, BadArgumentsAreUsageErrors) {
     EXPECT_NE(run.err.find("usage: crumble simulate"), std::string::npos) << args << "\n" << run.err;
     EXPECT_TRUE(run.out.empty()) << args;
   }
+}
+
+// The game writes "Jumped" on every frame the player runs on open floor; a simulation keeps
+// its stderr to errors unless the log level is asked for.
+TEST(SimulateLogTest, StderrShowsErrorsOnlyUnlessALevelIsGiven) {
+  const std::string args = "--level 0 --matches 1 --seed 7 --json";
+  const RunResult quiet = Simulate(args, "");
+  ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
+  EXPECT_EQ(quiet.err.find("Jumped"), std::string::npos) << quiet.err.substr(0, 400);
+  const RunResult chatty = Simulate(args, "--log-level warning");
+  ASSERT_EQ(chatty.exitCode, 0) << chatty.err;
+  EXPECT_NE(chatty.err.find("[warning] Jumped"), std::string::npos);
+  EXPECT_EQ(chatty.out, quiet.out) << "the log level changes nothing in the play";
 }
 
 TEST(SimulateArgumentsTest, AMatchThatRunsOverTheLimitStopsWithAnError) {

@@ -6,11 +6,50 @@
 namespace {
 const char* kLevelNames[] = {"error", "warning", "info", "debug"};
 
+// One output of the log. A line written again and again (a warning every frame) is shown once;
+// the number of repeats follows when a different line comes or the sink closes, so a long run
+// neither floods the terminal nor grows the log file by thousands of identical lines.
+class Sink {
+ public:
+  void Write(std::FILE* out, LogLevel level, const std::string& text) {
+    if (repeats_ >= 0 && level == lastLevel_ && text == last_) {
+      ++repeats_;
+      return;
+    }
+    Flush(out);
+    std::fprintf(out, "[%s] %s\n", kLevelNames[static_cast<int>(level)], text.c_str());
+    lastLevel_ = level;
+    last_ = text;
+    repeats_ = 0;
+  }
+
+  // Writes the pending repeat count and forgets the last line.
+  void Flush(std::FILE* out) {
+    if (repeats_ > 0) {
+      std::fprintf(out, "[%s] (last line repeated %d more time%s)\n", kLevelNames[static_cast<int>(lastLevel_)],
+                   repeats_, repeats_ == 1 ? "" : "s");
+    }
+    repeats_ = -1;
+  }
+
+ private:
+  LogLevel lastLevel_ = LogLevel::Info;
+  std::string last_;
+  int repeats_ = -1;  // -1: no line yet
+};
+
 struct LogState {
   LogLevel stderrLevel = LogLevel::Info;
   LogLevel fileLevel = LogLevel::Info;
   std::FILE* file = nullptr;
   LogCapture* capture = nullptr;
+  Sink stderrSink;
+  Sink fileSink;
+
+  ~LogState() {
+    stderrSink.Flush(stderr);
+    if (file) fileSink.Flush(file);
+  }
 };
 
 LogState& State() {
@@ -21,10 +60,9 @@ LogState& State() {
 
 void Log::Write(LogLevel level, const std::string& text) {
   LogState& s = State();
-  const int index = static_cast<int>(level);
-  if (level <= s.stderrLevel) std::fprintf(stderr, "[%s] %s\n", kLevelNames[index], text.c_str());
+  if (level <= s.stderrLevel) s.stderrSink.Write(stderr, level, text);
   if (s.file && level <= s.fileLevel) {
-    std::fprintf(s.file, "[%s] %s\n", kLevelNames[index], text.c_str());
+    s.fileSink.Write(s.file, level, text);
     std::fflush(s.file);
   }
   if (s.capture) s.capture->lines_.push_back({level, text});
@@ -51,7 +89,10 @@ bool Log::OpenFile(const std::string& path, LogLevel level) {
 }
 
 void Log::CloseFile() {
-  if (State().file) std::fclose(State().file);
+  if (State().file) {
+    State().fileSink.Flush(State().file);
+    std::fclose(State().file);
+  }
   State().file = nullptr;
 }
 

@@ -71,21 +71,11 @@ Vector3 SafeDivide(const Vector3& v, const Vector3& s) {
 void Transform::SetPosition(const Vector3& p) { SetPositionAndRotation(p, rotation()); }
 void Transform::SetRotation(const Quaternion& r) { SetPositionAndRotation(position(), r); }
 
-void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& r) {
-  const GameObject* parent = owner_->parent();
-  if (!parent) {
-    localPosition_ = p;
-    localRotation_ = glm::normalize(r);
-  } else {
-    const Transform& pt = parent->transform();
-    const Quaternion inv = glm::inverse(pt.rotation());
-    localPosition_ = SafeDivide(inv * (p - pt.position()), pt.lossyScale());
-    localRotation_ = glm::normalize(inv * r);
-  }
-  Changed(true);
-}
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& r) { WriteWorldPose(p, r, true); }
 
-void Transform::SetWorldPoseFromSimulation(const Vector3& p, const Quaternion& r) {
+void Transform::SetWorldPoseFromSimulation(const Vector3& p, const Quaternion& r) { WriteWorldPose(p, r, false); }
+
+void Transform::WriteWorldPose(const Vector3& p, const Quaternion& r, bool notifySelf) {
   const GameObject* parent = owner_->parent();
   if (!parent) {
     localPosition_ = p;
@@ -96,7 +86,7 @@ void Transform::SetWorldPoseFromSimulation(const Vector3& p, const Quaternion& r
     localPosition_ = SafeDivide(inv * (p - pt.position()), pt.lossyScale());
     localRotation_ = glm::normalize(inv * r);
   }
-  Changed(false);
+  Changed(notifySelf);
 }
 
 void Transform::Translate(const Vector3& delta, Space space) {

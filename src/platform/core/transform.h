@@ -54,6 +54,7 @@ class Transform {
 
  private:
   friend class GameObject;
+  void WriteWorldPose(const Vector3& p, const Quaternion& r, bool notifySelf);
   void Changed(bool notifySelf);
   void InvalidateCache() const;
   void UpdateCache() const;

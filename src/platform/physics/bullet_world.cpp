@@ -413,8 +413,25 @@ void BulletWorld::AddForce(Rigidbody& body, const Vector3& force, ForceMode mode
 void BulletWorld::Step(float dt) {
   if (!(dt > 0.0f)) return;
   world_.stepSimulation(dt, 0, dt);  // exactly one internal step of dt
+  BalanceRestingTree();
   WriteBack();
   tracker_.Update(CollectTouches());
+}
+
+void BulletWorld::BalanceRestingTree() {
+  // Objects that stop moving pass into the broadphase's resting tree one insertion at a time,
+  // and Bullet evens that tree out only a few nodes per step. After a floor arrives in bulk
+  // (a level activated) the tree is rebuilt once, so ray casts over it stay shallow at once.
+  constexpr int kRebuildAfter = 256;  // leaves gained since the last rebuild
+  // Bullet pairs up small groups bottom-up at a cost cubic in the group size: its default of
+  // 128 makes a 2000-tile rebuild take about 25 ms; groups of 8 take about 1 ms and serve ray
+  // casts as well.
+  constexpr int kBottomUpBelow = 8;
+  btDbvt& resting = broadphase_.m_sets[1];
+  if (resting.m_leaves < balancedLeaves_) balancedLeaves_ = resting.m_leaves;
+  if (resting.m_leaves - balancedLeaves_ < kRebuildAfter) return;
+  resting.optimizeTopDown(kBottomUpBelow);
+  balancedLeaves_ = resting.m_leaves;
 }
 
 void BulletWorld::WriteBack() {

@@ -99,6 +99,7 @@ class BulletWorld final : public PhysicsWorld {
   btTransform BodyPose(const BodyRecord& record) const;
   void SyncOwnObject(ColliderRecord& record);
   void WakePartners(const ColliderRecord& record);
+  void BalanceRestingTree();
   void WriteBack();
   std::vector<ContactTracker::Touch> CollectTouches();
 
@@ -115,5 +116,6 @@ class BulletWorld final : public PhysicsWorld {
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;
   std::vector<std::unique_ptr<BodyRecord>> bodies_;  // in entering order
   uint64_t nextKey_ = 1;
+  int balancedLeaves_ = 0;  // leaves in the broadphase's resting tree at its last rebuild
   btAlignedObjectArray<const btDbvtNode*> rayStack_;  // reused by every ray cast
 };

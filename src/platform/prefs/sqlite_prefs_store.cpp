@@ -88,7 +88,8 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::Open(const std::string& path) {
   if (!existed) {
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix, ec);
   }
-  return {nullptr, "cannot create the stored settings " + path + ": " + error};
+  const std::string failed = existed ? "cannot open" : "cannot create";
+  return {nullptr, failed + " the stored settings " + path + ": " + error};
 }
 
 SqlitePrefsStore::SqlitePrefsStore(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {}

@@ -6,6 +6,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
+#include "platform/render/frustum.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/procedural_texture.h"
 #include "platform/render/render_list.h"
@@ -13,7 +14,7 @@
 #include "platform/render/shaders.h"
 
 namespace {
-constexpr int kShadowMapSize = 1024;
+constexpr int kShadowMapSize = 512;
 constexpr int kTextureSize = 256;
 constexpr float kShadowHalfExtent = 26.0f;
 
@@ -35,6 +36,19 @@ GLenum BlendFactor(int code) {
 
 Vector3 Rgb(const Color& c) { return Vector3(c.x, c.y, c.z); }
 
+// Shapes with more vertices than this (the round ones) are drawn apart from the others in
+// opaque batches, so that a coin does not run as many vertices as a sphere.
+constexpr uint32_t kFewVertices = 400;
+
+// Instances of one batch that one pass draws, uploaded one after another, and the vertices
+// each instance runs (its largest shape's; smaller shapes end early).
+struct DrawRange {
+  size_t first = 0;
+  size_t count = 0;
+  GLsizei vertices = 0;
+  int casterShape = -1;  // shadow pass: every instance cast as this shape (-1: its own)
+};
+
 class GlRenderer final : public Renderer {
  public:
   bool Init(std::string& error);
@@ -51,16 +65,16 @@ class GlRenderer final : public Renderer {
 
  private:
   void UpdateTextures();
-  void UploadInstances(const RenderList& list);
+  void UploadInstances(const RenderList& list, const Frustum& camera, const Frustum* light);
+  void AppendVisible(const Batch& batch, const Frustum* seen, int casterShape, std::vector<DrawRange>& ranges);
   void BindShapes(GlProgram& program);
-  void DrawBatch(const Batch& batch, size_t firstInstance);
-  void ShadowPass(const RenderList& list, const glm::mat4& lightViewProj);
+  void Draw(const DrawRange& range);
+  void ShadowPass(const glm::mat4& lightViewProj);
   void DrawSky(const RenderList& list, const CameraView& camera);
   void DrawScene(const RenderList& list, const CameraView& camera, const glm::mat4& lightViewProj, bool shadows,
                  float time);
   void DrawDebugRays(const CameraView& camera);
   glm::mat4 LightViewProjection(const RenderList& list, const CameraView& camera) const;
-  GLsizei VerticesFor(const Batch& batch) const;
 
   GlProgram lit_, lava_, shadow_, sky_, lines_;
   ShapeLibrary shapes_;
@@ -72,7 +86,9 @@ class GlRenderer final : public Renderer {
   int textureCapacity_ = 0;
   std::vector<std::vector<uint8_t>> texturePixels_;  // painted layers, kept for regrowing the array
   TextureSlots textures_;
-  std::vector<size_t> batchStarts_;
+  std::vector<Instance> uploaded_;
+  std::vector<std::vector<DrawRange>> cameraRanges_;  // by batch
+  std::vector<DrawRange> shadowRanges_;
   RenderStats stats_;
   bool debugRays_ = false;
   bool measuring_ = false;
@@ -197,17 +213,51 @@ void GlRenderer::UpdateTextures() {
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
-void GlRenderer::UploadInstances(const RenderList& list) {
-  std::vector<Instance> all;
-  all.reserve(list.instanceCount());
-  batchStarts_.clear();
+// Appends the instances of `batch` that may show in `seen` (all of them without a frustum) as
+// ranges to `ranges`: the round shapes and the others apart, unless the batch blends and must
+// keep its far-to-near order. The lava is never culled: its surface waves beyond its plane.
+void GlRenderer::AppendVisible(const Batch& batch, const Frustum* seen, int casterShape,
+                               std::vector<DrawRange>& ranges) {
+  const bool cull = seen && batch.kind != BatchKind::Lava;
+  const bool split = !batch.blend.blends();
+  for (const bool round : {true, false}) {
+    DrawRange range{uploaded_.size(), 0, 0, casterShape};
+    for (const Instance& i : batch.instances) {
+      const int shape = static_cast<int>(i.shape);
+      if (shape < 0 || shape >= kShapeCount) continue;
+      const uint32_t vertices = shapes_.count[casterShape >= 0 ? casterShape : shape];
+      if (split && (vertices > kFewVertices) != round) continue;
+      if (cull) {
+        const glm::vec4 bound = WorldBound(i.model, shapes_.bounds[shape]);
+        if (!seen->Overlaps(Vector3(bound), bound.w)) continue;
+      }
+      uploaded_.push_back(i);
+      range.vertices = std::max(range.vertices, static_cast<GLsizei>(vertices));
+    }
+    range.count = uploaded_.size() - range.first;
+    if (range.count > 0) ranges.push_back(range);
+    if (!split) return;
+  }
+}
+
+// One buffer for the frame: what the camera sees, batch by batch, then what the light sees of
+// the batches that cast shadows (opaque, not lava). A tile casts its top face alone: the same
+// shadow for a sixth of the vertices, and tiles are most of what the light sees.
+void GlRenderer::UploadInstances(const RenderList& list, const Frustum& camera, const Frustum* light) {
+  uploaded_.clear();
+  cameraRanges_.assign(list.batches.size(), {});
+  shadowRanges_.clear();
+  for (size_t i = 0; i < list.batches.size(); ++i) AppendVisible(list.batches[i], &camera, -1, cameraRanges_[i]);
   for (const Batch& b : list.batches) {
-    batchStarts_.push_back(all.size());
-    all.insert(all.end(), b.instances.begin(), b.instances.end());
+    if (!light || b.kind == BatchKind::Lava || b.blend.blends()) continue;
+    AppendVisible(b, light, b.kind == BatchKind::Tiles ? static_cast<int>(Shape::HexTop) : -1, shadowRanges_);
   }
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(Instance)), all.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uploaded_.size() * sizeof(Instance)), uploaded_.data(),
+               GL_STREAM_DRAW);
 }
+
+static_assert(kShapeCount <= 16, "the shaders' shape tables hold 16 shapes");
 
 void GlRenderer::BindShapes(GlProgram& program) {
   glActiveTexture(GL_TEXTURE0);
@@ -222,27 +272,15 @@ void GlRenderer::BindShapes(GlProgram& program) {
   glUniform1iv(program.Uniform("uShapeCount"), 16, count);
 }
 
-GLsizei GlRenderer::VerticesFor(const Batch& batch) const {
-  uint32_t most = 0;
-  bool seen[kShapeCount] = {};
-  for (const Instance& i : batch.instances) {
-    const int s = static_cast<int>(i.shape);
-    if (s < 0 || s >= kShapeCount || seen[s]) continue;
-    seen[s] = true;
-    most = std::max(most, shapes_.count[s]);
-  }
-  return static_cast<GLsizei>(most);
-}
-
-void GlRenderer::DrawBatch(const Batch& batch, size_t firstInstance) {
-  if (batch.instances.empty()) return;
+void GlRenderer::Draw(const DrawRange& range) {
+  if (range.count == 0) return;
   glBindVertexArray(instanceVao_);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  const size_t base = firstInstance * sizeof(Instance);
+  const size_t base = range.first * sizeof(Instance);
   for (GLuint a = 0; a < 6; ++a) {
     glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + a * 4 * sizeof(float)));
   }
-  glDrawArraysInstanced(GL_TRIANGLES, 0, VerticesFor(batch), static_cast<GLsizei>(batch.instances.size()));
+  glDrawArraysInstanced(GL_TRIANGLES, 0, range.vertices, static_cast<GLsizei>(range.count));
   ++stats_.drawCalls;
 }
 
@@ -262,13 +300,15 @@ glm::mat4 GlRenderer::LightViewProjection(const RenderList& list, const CameraVi
   return projection * view;
 }
 
-void GlRenderer::ShadowPass(const RenderList& list, const glm::mat4& lightViewProj) {
+void GlRenderer::ShadowPass(const glm::mat4& lightViewProj) {
   GLint previous = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, kShadowMapSize, kShadowMapSize);
   glClear(GL_DEPTH_BUFFER_BIT);
   glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);  // without the test GL writes no depth: the map would stay empty
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);  // the light's view mirrors z as the camera's does
   glCullFace(GL_BACK);
@@ -276,10 +316,9 @@ void GlRenderer::ShadowPass(const RenderList& list, const glm::mat4& lightViewPr
   shadow_.Use();
   BindShapes(shadow_);
   glUniformMatrix4fv(shadow_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-  for (size_t i = 0; i < list.batches.size(); ++i) {
-    const Batch& b = list.batches[i];
-    if (b.kind == BatchKind::Lava || b.blend.blends()) continue;
-    DrawBatch(b, batchStarts_[i]);
+  for (const DrawRange& range : shadowRanges_) {
+    glUniform1i(shadow_.Uniform("uCasterShape"), range.casterShape);
+    Draw(range);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
 }
@@ -367,7 +406,7 @@ void GlRenderer::DrawScene(const RenderList& list, const CameraView& camera, con
       glUniform1i(lit_.Uniform("uPremultiply"), s.premultiply ? 1 : 0);
       glUniform1i(lit_.Uniform("uTileEdges"), b.kind == BatchKind::Tiles ? 1 : 0);
     }
-    DrawBatch(b, batchStarts_[i]);
+    for (const DrawRange& range : cameraRanges_[i]) Draw(range);
   }
   if (!skyDrawn) DrawSky(list, camera);
   glDisable(GL_BLEND);
@@ -399,10 +438,10 @@ void GlRenderer::DrawDebugRays(const CameraView& camera) {
 void GlRenderer::Render(const Engine& engine, const Vector2& size) {
   const auto start = std::chrono::steady_clock::now();
   stats_.drawCalls = 0;
+  stats_.drawn = 0;
   const RenderList list = CollectRenderList(engine, size, textures_);
   stats_.instances = list.instanceCount();
   UpdateTextures();
-  UploadInstances(list);
 
   const Color bg = list.background;
   glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
@@ -413,8 +452,14 @@ void GlRenderer::Render(const Engine& engine, const Vector2& size) {
     const CameraView& camera = *list.camera;
     const bool shadows = list.light.shadows;
     const glm::mat4 lightViewProj = LightViewProjection(list, camera);
+    const Frustum seen(camera.viewProjection());
+    const Frustum lit(lightViewProj);
+    UploadInstances(list, seen, shadows ? &lit : nullptr);
+    for (const auto& ranges : cameraRanges_) {
+      for (const DrawRange& range : ranges) stats_.drawn += range.count;
+    }
     if (shadows) {
-      ShadowPass(list, lightViewProj);
+      ShadowPass(lightViewProj);
       glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
     }
     glEnable(GL_DEPTH_TEST);

@@ -13,7 +13,8 @@ class Engine;
 
 struct RenderStats {
   int drawCalls = 0;       // draw calls of the last frame's scene (the UI counts its own)
-  size_t instances = 0;    // shapes drawn
+  size_t instances = 0;    // shapes in the scene
+  size_t drawn = 0;        // of those, the ones in the camera's view (the rest are culled)
   double renderMs = 0.0;   // time of the last Render, GPU work included when measuring
 };
 

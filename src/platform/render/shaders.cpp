@@ -12,8 +12,8 @@ namespace {
   "uniform samplerBuffer uVertices;\n"                                                    \
   "uniform int uShapeFirst[16];\n"                                                        \
   "uniform int uShapeCount[16];\n"                                                        \
-  "bool PullVertex(out vec3 position, out vec3 normal, out vec2 uv) {\n"                  \
-  "  int shape = clamp(int(iParams.x + 0.5), 0, 15);\n"                                   \
+  "int OwnShape() { return clamp(int(iParams.x + 0.5), 0, 15); }\n"                       \
+  "bool PullVertex(int shape, out vec3 position, out vec3 normal, out vec2 uv) {\n"       \
   "  if (gl_VertexID >= uShapeCount[shape]) {\n"                                          \
   "    position = vec3(0.0); normal = vec3(0.0, 1.0, 0.0); uv = vec2(0.0);\n"             \
   "    return false;\n"                                                                   \
@@ -38,7 +38,7 @@ flat out vec4 vColor;
 flat out vec2 vLayerFlags;
 void main() {
   vec3 p; vec3 n; vec2 uv;
-  bool live = PullVertex(p, n, uv);
+  bool live = PullVertex(OwnShape(), p, n, uv);
   mat4 model = Model();
   vec4 world = model * vec4(p, 1.0);
   vWorld = world.xyz;
@@ -121,7 +121,7 @@ out vec3 vWorld;
 flat out vec4 vColor;
 void main() {
   vec3 p; vec3 n; vec2 uv;
-  bool live = PullVertex(p, n, uv);
+  bool live = PullVertex(OwnShape(), p, n, uv);
   vec4 world = Model() * vec4(p, 1.0);
   world.y += sin(world.x * 0.55 + uTime * 1.3) * 0.12 + sin(world.z * 0.7 - uTime * 1.1) * 0.1;
   vWorld = world.xyz;
@@ -165,9 +165,10 @@ void main() {
 
 const char* const kShadowVertex = "#version 330 core\n" SHAPE_PULL R"(
 uniform mat4 uLightViewProj;
+uniform int uCasterShape;  // every instance cast as this shape; -1: as its own
 void main() {
   vec3 p; vec3 n; vec2 uv;
-  bool live = PullVertex(p, n, uv);
+  bool live = PullVertex(uCasterShape >= 0 ? clamp(uCasterShape, 0, 15) : OwnShape(), p, n, uv);
   gl_Position = live ? uLightViewProj * (Model() * vec4(p, 1.0)) : vec4(2.0, 2.0, 2.0, 1.0);
 }
 )";

@@ -1,5 +1,6 @@
 #include "platform/render/shape_mesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -103,6 +104,17 @@ std::vector<ShapeVertex> Prism(int sides, float radius, float topRadius, float b
   return t.Take();
 }
 
+// The top of the hex tile (Prism(6, ...) at y 0.1) as a flat hexagon of four triangles.
+std::vector<ShapeVertex> HexTop() {
+  TriangleList t;
+  auto corner = [](int i) {
+    const float a = 2.0f * kPi * i / 6.0f;
+    return V(Vector3(std::cos(a), 0.1f, std::sin(a)), vec3::kUp);
+  };
+  for (int i = 1; i < 5; ++i) t.Add(corner(0), corner(i), corner(i + 1), vec3::kUp);
+  return t.Take();
+}
+
 std::vector<ShapeVertex> Box() {
   TriangleList t;
   for (int axis = 0; axis < 3; ++axis) {
@@ -161,6 +173,22 @@ std::vector<ShapeVertex> Grid(int cells, bool horizontal, float bulge) {
 }
 }  // namespace
 
+namespace {
+// The sphere about the centre of the vertices' box that holds them all.
+glm::vec4 BoundingSphere(const std::vector<ShapeVertex>& vertices) {
+  if (vertices.empty()) return glm::vec4(0.0f);
+  Vector3 low = vertices[0].position, high = low;
+  for (const ShapeVertex& v : vertices) {
+    low = glm::min(low, v.position);
+    high = glm::max(high, v.position);
+  }
+  const Vector3 centre = (low + high) * 0.5f;
+  float radius = 0.0f;
+  for (const ShapeVertex& v : vertices) radius = std::max(radius, glm::length(v.position - centre));
+  return glm::vec4(centre, radius);
+}
+}  // namespace
+
 std::vector<ShapeVertex> BuildShape(Shape shape) {
   switch (shape) {
     case Shape::Hex: return Prism(6, 1.0f, 1.0f, -0.1f, 0.1f, 0.0f, true);
@@ -172,6 +200,7 @@ std::vector<ShapeVertex> BuildShape(Shape shape) {
     case Shape::Coin: return Coin();
     case Shape::FacePatch: return Grid(8, false, 0.25f);
     case Shape::LavaGrid: return Grid(32, true, 0.0f);
+    case Shape::HexTop: return HexTop();
     case Shape::Count: break;
   }
   return {};
@@ -183,6 +212,7 @@ ShapeLibrary ShapeLibrary::Build() {
     const std::vector<ShapeVertex> v = BuildShape(static_cast<Shape>(s));
     lib.first[s] = static_cast<uint32_t>(lib.vertices.size());
     lib.count[s] = static_cast<uint32_t>(v.size());
+    lib.bounds[s] = BoundingSphere(v);
     lib.vertices.insert(lib.vertices.end(), v.begin(), v.end());
   }
   return lib;

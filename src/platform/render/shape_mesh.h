@@ -9,6 +9,7 @@
 //   Coin      radius 0.5, 0.1 thick, faces +z and -z
 //   FacePatch a slightly curved 1 x 1 square in the xy plane facing +z (u right, v up)
 //   LavaGrid  a finely divided 1 x 1 square in the xz plane facing up
+//   HexTop    the top face of Hex alone, in four triangles: what a tile casts into the shadow map
 // Triangles wind counter-clockwise about their outward normal in the engine's axes.
 #include <array>
 #include <cstdint>
@@ -16,7 +17,7 @@
 
 #include "platform/core/math.h"
 
-enum class Shape : uint8_t { Hex, Box, Sphere, Capsule, Cylinder, Cone, Coin, FacePatch, LavaGrid, Count };
+enum class Shape : uint8_t { Hex, Box, Sphere, Capsule, Cylinder, Cone, Coin, FacePatch, LavaGrid, HexTop, Count };
 inline constexpr int kShapeCount = static_cast<int>(Shape::Count);
 
 struct ShapeVertex {
@@ -27,10 +28,12 @@ struct ShapeVertex {
 
 std::vector<ShapeVertex> BuildShape(Shape shape);
 
-// All shapes one after another, with where each starts and how many vertices it has.
+// All shapes one after another, with where each starts, how many vertices it has and the
+// sphere that holds it (centre in xyz, radius in w; what culling tests instances against).
 struct ShapeLibrary {
   std::vector<ShapeVertex> vertices;
   std::array<uint32_t, kShapeCount> first{};
   std::array<uint32_t, kShapeCount> count{};
+  std::array<glm::vec4, kShapeCount> bounds{};
   static ShapeLibrary Build();
 };

@@ -188,17 +188,19 @@ std::unique_ptr<ImGuiUi> ImGuiUi::Create(void* sdlWindow, void* glContext, std::
     io.Fonts->AddFontDefault();
   }
   std::unique_ptr<ImGuiUi> ui(new ImGuiUi());
-  if (!ImGui_ImplSDL2_InitForOpenGL(static_cast<SDL_Window*>(sdlWindow), glContext) ||
-      !ImGui_ImplOpenGL3_Init("#version 330 core")) {
+  ui->platformStarted_ = ImGui_ImplSDL2_InitForOpenGL(static_cast<SDL_Window*>(sdlWindow), glContext);
+  ui->rendererStarted_ = ui->platformStarted_ && ImGui_ImplOpenGL3_Init("#version 330 core");
+  if (!ui->rendererStarted_) {
     error = "the UI cannot start on this OpenGL context";
     return nullptr;
   }
   return ui;
 }
 
+// Only what started is shut down: the backends assert on a shutdown they never had.
 ImGuiUi::~ImGuiUi() {
-  ImGui_ImplOpenGL3_Shutdown();
-  ImGui_ImplSDL2_Shutdown();
+  if (rendererStarted_) ImGui_ImplOpenGL3_Shutdown();
+  if (platformStarted_) ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();
 }
 

@@ -33,5 +33,7 @@ class ImGuiUi {
 
  private:
   ImGuiUi() = default;
+  bool platformStarted_ = false;
+  bool rendererStarted_ = false;
   int drawCalls_ = 0;
 };

@@ -11,6 +11,7 @@
 #include "platform/render/render_target.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/imgui_ui.h"
+#include "platform/window/focus_pause.h"
 #include "platform/window/pointer_router.h"
 
 namespace {
@@ -38,33 +39,6 @@ bool WriteScreenshot(const std::string& dir, int index, const Vector2& size, std
   Log::Write(LogLevel::Info, Str("screenshot written: ", path));
   return true;
 }
-
-// Pauses the game while the window is in the background.
-class FocusPause {
- public:
-  FocusPause(Engine& engine, SdlAudio& audio) : engine_(engine), audio_(audio) {}
-  void Set(bool focused) {
-    if (focused == focused_) return;
-    focused_ = focused;
-    if (!focused) {
-      savedScale_ = engine_.timeScale();
-      engine_.SetTimeScale(0.0f);
-      audio_.SetGlobalMute(true);
-      engine_.SendApplicationPause(true);
-    } else {
-      // The game may have set its own scale meanwhile (an advertisement closing); keep it.
-      if (engine_.timeScale() == 0.0f) engine_.SetTimeScale(savedScale_);
-      audio_.SetGlobalMute(false);
-      engine_.SendApplicationPause(false);
-    }
-  }
-
- private:
-  Engine& engine_;
-  SdlAudio& audio_;
-  bool focused_ = true;
-  float savedScale_ = 1.0f;
-};
 }  // namespace
 
 bool RunWindowLoop(Engine& engine, ScriptedInput& input, const WindowOptions& windowOptions,
@@ -117,7 +91,7 @@ bool RunWindowLoop(Engine& engine, ScriptedInput& input, const WindowOptions& wi
       line = Str("draw calls ", stats.drawCalls, " + ui ", ui->drawCalls(), "   render ",
                  FloatText(std::round(static_cast<float>(stats.renderMs) * 10.0f) / 10.0f), " ms   frame ",
                  FloatText(std::round(static_cast<float>(smoothedMs) * 10.0f) / 10.0f), " ms   shapes ",
-                 stats.instances);
+                 stats.drawn, " of ", stats.instances);
     }
     ui->Draw(engine, {size, router.focusedField(), line});
     std::string shotPath;

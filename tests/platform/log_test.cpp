@@ -1,0 +1,45 @@
+// The log's outputs: levels filter, and a line repeated frame after frame is written once with
+// its count, while a capture still sees every line.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/core/log.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(LogTest, RepeatedLinesAreCountedInTheFileButCapturedInFull) {
+  const std::string path = testing::TempDir() + "crumble_log_test.log";
+  std::remove(path.c_str());
+  const LogLevel stderrLevel = Log::stderrLevel();
+  Log::SetStderrLevel(LogLevel::Error);  // keep the test's own output quiet
+  ASSERT_TRUE(Log::OpenFile(path, LogLevel::Info));
+  LogCapture capture;
+  for (int i = 0; i < 5; ++i) Debug::LogWarning("Jumped");
+  Debug::LogVerbose("below the file's level");
+  Debug::Log("Level: 3");
+  Debug::LogWarning("Jumped");
+  Debug::LogWarning("Jumped");
+  Log::CloseFile();
+  Log::SetStderrLevel(stderrLevel);
+
+  EXPECT_EQ(ReadFile(path),
+            "[warning] Jumped\n"
+            "[warning] (last line repeated 4 more times)\n"
+            "[info] Level: 3\n"
+            "[warning] Jumped\n"
+            "[warning] (last line repeated 1 more time)\n");
+  EXPECT_EQ(capture.Count("Jumped"), 7u);
+  EXPECT_TRUE(capture.Contains("below the file's level"));
+}
+
+}  // namespace
