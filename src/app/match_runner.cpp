@@ -40,8 +40,24 @@ const GameObject* FloorUnder(const GameObject& character) {
   const GameObject* tile = hit.gameObject();
   const GameObject* floor = tile ? tile->parent() : nullptr;
   if (!floor) return nullptr;
-  const bool isTile = tile->CompareTag("Hex") || tile->CompareTag("Ex") || floor->name() == "StartPlatform";
-  return isTile ? floor : nullptr;
+  return tile->GetComponent<HexCollider>() ? floor : nullptr;
+}
+
+// Every tile of the floors of the level being played (the start platform's included), whatever
+// its tag: self-breaking floors carry no "Hex" tag.
+std::vector<Handle<GameObject>> FloorTiles(const GameController& controller) {
+  std::vector<Handle<GameObject>> tiles;
+  const GameObject* levels = controller.levels.get();
+  const int level = controller.currentLevel();
+  if (!levels || level < 0 || static_cast<size_t>(level) >= levels->childCount()) return tiles;
+  std::vector<GameObject*> open{levels->GetChild(static_cast<size_t>(level))};
+  while (!open.empty()) {
+    GameObject* object = open.back();
+    open.pop_back();
+    if (object->GetComponent<HexCollider>()) tiles.push_back(object);
+    for (size_t i = 0; i < object->childCount(); ++i) open.push_back(object->GetChild(i));
+  }
+  return tiles;
 }
 
 bool StillStanding(GameObject* character) {
@@ -75,8 +91,7 @@ bool MatchRunner::Play(MatchReport& report, std::string& error) {
     return false;
   }
   report.level = controller->currentLevel();
-  std::vector<Handle<GameObject>> tiles;
-  for (GameObject* tile : GameObject::FindGameObjectsWithTag("Hex")) tiles.push_back(tile);
+  const std::vector<Handle<GameObject>> tiles = FloorTiles(*controller);
   report.tilesTotal = static_cast<int>(tiles.size());
 
   auto record = [&] {

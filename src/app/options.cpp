@@ -94,7 +94,7 @@ commands:
   simulate                 headless matches: --level N --matches K --seed S
                            --player controller|drag --pilot autopilot|idle
                            --frames-per-second F --max-seconds T --json
-  screenshot               render one view to PNG: --view menu|shop|match|end --out F --size WxH
+  screenshot               render one view to PNG: --view menu|match|end --out F --size WxH
   prefs list               every stored setting: KEY TYPE VALUE
   prefs get KEY            one setting (its default when never written)
   prefs set KEY int|float|string VALUE

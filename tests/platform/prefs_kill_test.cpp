@@ -71,6 +71,9 @@ TEST(PrefsKillTest, EveryKeyHoldsItsLastCommittedValueAfterASigkill) {
   std::uniform_int_distribution<int> delayMicros(0, 15000);
   Counters before;
   constexpr int kRounds = 40;
+  // The store exists before the first writer starts, so even a writer killed before it opened
+  // the store leaves one to check.
+  ASSERT_TRUE(SqlitePrefsStore::Open(path).store);
   for (int round = 0; round < kRounds; ++round) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
