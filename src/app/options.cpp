@@ -1,6 +1,6 @@
 #include "app/options.h"
 
-#include <charconv>
+#include "app/parse_number.h"
 
 namespace {
 // "--name=value" or "--name value"; false when the value is missing.
@@ -19,12 +19,6 @@ bool TakeValue(const std::vector<std::string>& argv, size_t& i, const std::strin
   return !value.empty();
 }
 
-bool ParseSeed(const std::string& text, uint64_t& seed) {
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, seed);
-  return ec == std::errc() && ptr == end;
-}
-
 // Applies the common option at argv[i]; false with `error` when it is one but malformed.
 bool TakeCommon(const std::vector<std::string>& argv, size_t& i, CommandLine& line, bool& matched,
                 std::string& error) {
@@ -41,7 +35,7 @@ bool TakeCommon(const std::vector<std::string>& argv, size_t& i, CommandLine& li
     if (option == "--config") o.configPath = value;
     if (option == "--seed") {
       uint64_t seed = 0;
-      if (!ParseSeed(value, seed)) {
+      if (!ParseNumber(value, seed)) {
         error = "--seed takes a whole number from 0 to 18446744073709551615, not \"" + value + "\"";
         return false;
       }

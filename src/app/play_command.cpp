@@ -1,10 +1,10 @@
 // `crumble play` (and plain `crumble`): the game in a window.
-#include <charconv>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 
 #include "app/commands.h"
+#include "app/parse_number.h"
 #include "app/data_dir.h"
 #include "app/game_session.h"
 #include "platform/window/window_loop.h"
@@ -29,12 +29,6 @@ struct PlayOptions {
   bool printPlayer = false;
 };
 
-bool ParseInt(const std::string& text, int& value) {
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && ptr == end;
-}
-
 std::optional<PlayOptions> ParseArgs(const std::vector<std::string>& args, std::string& error) {
   PlayOptions o;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -53,15 +47,13 @@ std::optional<PlayOptions> ParseArgs(const std::vector<std::string>& args, std::
       }
       o.build = v == "drag" ? PlayerBuild::Drag : PlayerBuild::Controller;
     } else if (flag == "--frames" && i + 1 < args.size()) {
-      if (!ParseInt(args[++i], o.frames) || o.frames < 1) {
+      if (!ParseNumber(args[++i], o.frames) || o.frames < 1) {
         error = "--frames takes a whole number of at least 1, not \"" + args[i] + "\"";
         return std::nullopt;
       }
     } else if (flag == "--size" && i + 1 < args.size()) {
       const std::string& v = args[++i];
-      const size_t x = v.find('x');
-      if (x == std::string::npos || !ParseInt(v.substr(0, x), o.width) || !ParseInt(v.substr(x + 1), o.height) ||
-          o.width < 64 || o.height < 64 || o.width > 8192 || o.height > 8192) {
+      if (!ParseSize(v, 64, 8192, o.width, o.height)) {
         error = "--size takes WxH with sides from 64 to 8192, not \"" + v + "\"";
         return std::nullopt;
       }

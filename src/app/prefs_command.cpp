@@ -1,9 +1,9 @@
 // crumble prefs list | get KEY | set KEY int|float|string VALUE | reset
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "app/commands.h"
+#include "app/parse_number.h"
 #include "app/data_dir.h"
 #include "match/stored_keys.h"
 #include "platform/prefs/prefs_store.h"
@@ -14,13 +14,6 @@ constexpr const char* kUsage = "usage: crumble prefs list | get KEY | set KEY in
 int Usage(const std::string& problem) {
   std::fprintf(stderr, "crumble prefs: %s\n%s", problem.c_str(), kUsage);
   return kExitUsage;
-}
-
-template <class T>
-bool ParseNumber(const std::string& text, T& value) {
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && ptr == end;
 }
 
 // VALUE read as the type word says; nullopt when it is not a value of that type.

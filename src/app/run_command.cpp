@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/commands.h"
+#include "app/parse_number.h"
 #include "app/data_dir.h"
 #include "app/game_session.h"
 #include "match/game_controller.h"
@@ -65,11 +66,7 @@ std::optional<KeyCode> ParseKey(const std::string& text) {
   return std::nullopt;
 }
 
-bool ParseFloat(const std::string& text, float& value) {
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && ptr == end && std::isfinite(value);
-}
+bool ParseFloat(const std::string& text, float& value) { return ParseNumber(text, value) && std::isfinite(value); }
 
 // One line into a step; false with `error` when it is not one. Blank and comment lines give a
 // step with an empty verb.

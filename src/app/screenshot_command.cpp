@@ -4,13 +4,13 @@
 //   end    the end panel after a match the autopilot played
 // It plays on a store in memory, so the player's saved game is not touched.
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 
 #include "app/autopilot.h"
+#include "app/parse_number.h"
 #include "app/commands.h"
 #include "app/game_session.h"
 #include "content/tunables.h"
@@ -49,12 +49,6 @@ struct ScreenshotOptions {
   bool stats = false;
 };
 
-bool ParseInt(const std::string& text, int& value) {
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && ptr == end;
-}
-
 std::optional<ScreenshotOptions> ParseArgs(const std::vector<std::string>& args, std::string& error) {
   ScreenshotOptions o;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -78,15 +72,13 @@ std::optional<ScreenshotOptions> ParseArgs(const std::vector<std::string>& args,
     } else if (flag == "--out") {
       o.out = v;
     } else if (flag == "--size") {
-      const size_t x = v.find('x');
-      if (x == std::string::npos || !ParseInt(v.substr(0, x), o.width) || !ParseInt(v.substr(x + 1), o.height) ||
-          o.width < 16 || o.height < 16 || o.width > kMaxSide || o.height > kMaxSide) {
+      if (!ParseSize(v, 16, kMaxSide, o.width, o.height)) {
         error = "--size takes WxH with sides from 16 to " + std::to_string(kMaxSide) + ", not \"" + v + "\"";
         return std::nullopt;
       }
     } else if (flag == "--level") {
       int level = 0;
-      if (!ParseInt(v, level) || level < 0 || level >= GameController::kLevelCount) {
+      if (!ParseNumber(v, level) || level < 0 || level >= GameController::kLevelCount) {
         error = "--level takes a level from 0 to 7, not \"" + v + "\"";
         return std::nullopt;
       }

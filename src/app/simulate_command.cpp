@@ -1,7 +1,6 @@
 // `crumble simulate`: plays matches headless through the game's own flow and reports each one.
 // It plays on a store in memory (the player's saved game is not touched) unless --persist asks
 // for the data directory's store.
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -9,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/autopilot.h"
+#include "app/parse_number.h"
 #include "app/commands.h"
 #include "app/data_dir.h"
 #include "app/game_session.h"
@@ -46,13 +46,6 @@ struct SimulateOptions {
   bool json = false;
   bool persist = false;
 };
-
-template <class T>
-bool ParseNumber(const std::string& text, T& value) {
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && ptr == end;
-}
 
 // nullopt with `error` set when the arguments are not understood.
 std::optional<SimulateOptions> ParseArgs(const std::vector<std::string>& args, std::string& error) {

@@ -95,7 +95,7 @@ void Bot::Jump() {
 void Bot::Ray() {
   const Vector3 origin = transform().position();
   const Vector3 down = -transform().up();
-  DebugDraw::Ray(origin, down * kGroundProbe, colors::kRed);
+  DebugDraw::DrawRay(origin, down * kGroundProbe, colors::kRed);
   if (Physics::Raycast(origin, down, hit, kGroundProbe)) {
     onAir = false;
     CurrentGround = hit.gameObject();

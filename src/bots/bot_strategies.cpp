@@ -37,9 +37,9 @@ void Bot::BestAI2() {
   const Vector3 frontForward = frontRay ? frontRay->transform().forward() : transform().forward();
   const Vector3 foot = BotRay ? BotRay->transform().position() : transform().position();
   const Vector3 footDown = BotRay ? -BotRay->transform().up() : -transform().up();
-  DebugDraw::Ray(front, frontDown * kFloorAheadProbe, colors::kRed);
-  DebugDraw::Ray(front, frontForward * kObstacleDebugRay, colors::kYellow);
-  DebugDraw::Ray(foot, footDown * kFootProbe, colors::kGreen);
+  DebugDraw::DrawRay(front, frontDown * kFloorAheadProbe, colors::kRed);
+  DebugDraw::DrawRay(front, frontForward * kObstacleDebugRay, colors::kYellow);
+  DebugDraw::DrawRay(foot, footDown * kFootProbe, colors::kGreen);
 
   if (!Physics::Raycast(front, frontDown, hit2, kFloorAheadProbe)) {
     // No floor ahead: on the ground always turn; in the air keep the heading with the chance

@@ -71,9 +71,9 @@ void PlayerController::Ray() {
   const Vector3 rayOrigin = bunnyRay ? bunnyRay->transform().position() : position;
   const Vector3 rayForward = bunnyRay ? bunnyRay->transform().forward() : forward;
 
-  DebugDraw::Ray(position, down * kGroundProbe, colors::kRed);
-  DebugDraw::Ray(rayOrigin, rayForward * kBunnyRayProbe, colors::kYellow);
-  DebugDraw::Ray(position, forward * kBodyProbe, colors::kBlue);
+  DebugDraw::DrawRay(position, down * kGroundProbe, colors::kRed);
+  DebugDraw::DrawRay(rayOrigin, rayForward * kBunnyRayProbe, colors::kYellow);
+  DebugDraw::DrawRay(position, forward * kBodyProbe, colors::kBlue);
 
   hit = RaycastHit{};
   if (!Physics::Raycast(position, down, hit, kGroundProbe)) {

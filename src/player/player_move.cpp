@@ -64,7 +64,7 @@ void PlayerMove::Ray() {
   if (!point) return;
   const Vector3 origin = point->transform().position();
   const Vector3 down = -point->transform().up();
-  DebugDraw::Ray(origin, down * kFrontProbe, colors::kRed);
+  DebugDraw::DrawRay(origin, down * kFrontProbe, colors::kRed);
 
   hit = RaycastHit{};
   const bool found = Physics::Raycast(origin, down, hit, kFrontProbe);

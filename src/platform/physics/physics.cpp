@@ -28,7 +28,7 @@ bool Physics::queriesHitTriggers() { return g_queriesHitTriggers; }
 void Physics::SetQueriesHitTriggers(bool hit) { g_queriesHitTriggers = hit; }
 Vector3 Physics::gravity() { return {0.0f, -9.81f, 0.0f}; }
 
-void DebugDraw::Ray(const Vector3& origin, const Vector3& direction, const Color& color) {
+void DebugDraw::DrawRay(const Vector3& origin, const Vector3& direction, const Color& color) {
   if (g_recordingRays) g_rays.push_back({origin, direction, color});
 }
 

@@ -54,7 +54,7 @@ inline constexpr Color kBlack{0, 0, 0, 1};
 
 // Debug rays for the renderer's debug view; recording is off (and free) unless a view asks.
 struct DebugDraw {
-  static void Ray(const Vector3& origin, const Vector3& direction, const Color& color);
+  static void DrawRay(const Vector3& origin, const Vector3& direction, const Color& color);
   static void SetRecording(bool on);
   static bool recording();
   // The rays recorded since the last call, and forgets them.
