@@ -48,9 +48,6 @@ GameController* BuildController(Engine& engine, const Tunables& tunables, const 
 
   auto* controller = holder->AddComponent<GameController>();
   controller->levels = levels.levels;
-  controller->counterText = ui.counterText;
-  controller->counterText2 = ui.counterText2;
-  controller->startPanel = ui.startPanel;
   // The spawn points of the level this scene plays (a stored level that names none plays 0).
   const int level = GameController::ClampLevel(PlayerPrefs::GetInt("Level", 0));
   if (static_cast<size_t>(level) < levels.spawnPoints.size()) {
@@ -58,16 +55,9 @@ GameController* BuildController(Engine& engine, const Tunables& tunables, const 
       controller->spawnPoints.push_back(point);
     }
   }
-  controller->playerNameText = ui.nameField;
-  controller->playerNameLabel = ui.nameLabel;
-  controller->setPlayerNameButton = ui.setNameButton;
-  controller->timeText = ui.timeText;
-  controller->CoinText = ui.match.coinText;
   controller->musics.push_back(std::make_shared<AudioClip>(AudioClip{"music"}));
   controller->aSourceHex = hexSource;
-  controller->panel = ui.settingsPanel;
-  controller->soundObj = ui.soundButton;
-  BindControls(ui, *controller);
+  ConnectController(ui, *controller);
   return controller;
 }
 

@@ -155,7 +155,18 @@ SceneUi BuildUi(Engine& engine, PlayerBuild build) {
   return ui;
 }
 
-void BindControls(const SceneUi& ui, GameController& controller) {
+void ConnectController(const SceneUi& ui, GameController& controller) {
+  controller.counterText = ui.counterText;
+  controller.counterText2 = ui.counterText2;
+  controller.startPanel = ui.startPanel;
+  controller.playerNameText = ui.nameField;
+  controller.playerNameLabel = ui.nameLabel;
+  controller.setPlayerNameButton = ui.setNameButton;
+  controller.timeText = ui.timeText;
+  controller.CoinText = ui.match.coinText;
+  controller.panel = ui.settingsPanel;
+  controller.soundObj = ui.soundButton;
+
   GameObject* root = ui.canvas.get();
   if (!root) return;
   const Handle<GameController> c = &controller;

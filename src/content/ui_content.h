@@ -32,5 +32,6 @@ inline constexpr const char* kRewardAdButton = "RewardAd";
 // so only its end panel has one; the other build's panel shows place, result and time.
 SceneUi BuildUi(Engine& engine, PlayerBuild build);
 
-// Binds the controls to the match controller's operations.
-void BindControls(const SceneUi& ui, GameController& controller);
+// Gives the match controller the labels and panels it drives and binds the controls to its
+// operations.
+void ConnectController(const SceneUi& ui, GameController& controller);

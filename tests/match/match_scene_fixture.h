@@ -86,19 +86,9 @@ class MatchSceneTest : public ::testing::Test {
       controller->spawnPoints.push_back(point);
       controller->characters.push_back(engine.CreateGameObject(i == 0 ? "Player" : "Bot" + std::to_string(i)));
     }
-    controller->counterText = ui.counterText;
-    controller->counterText2 = ui.counterText2;
-    controller->startPanel = ui.startPanel;
-    controller->playerNameText = ui.nameField;
-    controller->playerNameLabel = ui.nameLabel;
-    controller->setPlayerNameButton = ui.setNameButton;
-    controller->timeText = ui.timeText;
-    controller->CoinText = ui.match.coinText;
     controller->musics.push_back(std::make_shared<AudioClip>(AudioClip{"music"}));
     controller->aSourceHex = engine.CreateGameObject("HexSound", holder)->AddComponent<AudioSource>();
-    controller->panel = ui.settingsPanel;
-    controller->soundObj = ui.soundButton;
-    BindControls(ui, *controller);
+    ConnectController(ui, *controller);
     engine.CreateGameObject("MAXMANAGER")->AddComponent<MaxManager>();
     return ui;
   }
