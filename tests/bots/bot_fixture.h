@@ -15,6 +15,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/render/mesh_renderer.h"
+#include "support/scene_pieces.h"
 
 class BotFixture : public ::testing::Test {
  protected:
@@ -37,29 +38,12 @@ class BotFixture : public ::testing::Test {
 
   // A tile of radius 1 whose top lies at `top`.
   GameObject* Tile(const Vector3& top, const std::string& tag = "Hex") {
-    GameObject* tile = engine.CreateGameObject("Tile");
-    tile->SetTag(tag);
-    tile->transform().SetPosition(top - Vector3(0.0f, 0.1f, 0.0f));
-    auto* shape = tile->AddComponent<HexCollider>();
-    shape->SetRadius(1.0f);
-    shape->SetHeight(0.2f);
-    tile->AddComponent<MeshRenderer>(MeshKind::HexTile, std::make_shared<Material>("tile", Color(0.5f, 0.5f, 0.5f, 1.0f)));
-    return tile;
+    return MakeTile(engine, top - Vector3(0.0f, 0.1f, 0.0f), 0.2f, tag);
   }
-
   GameObject* Block(const Vector3& center, const Vector3& size, const std::string& tag) {
-    GameObject* block = engine.CreateGameObject(tag);
-    block->SetTag(tag);
-    block->transform().SetPosition(center);
-    block->AddComponent<BoxCollider>()->SetSize(size);
-    return block;
+    return MakeBlock(engine, center, size, tag);
   }
-
-  GameObject* Trigger(const Vector3& center, const std::string& tag) {
-    GameObject* trigger = Block(center, Vector3(1.0f), tag);
-    trigger->GetComponent<BoxCollider>()->SetTrigger(true);
-    return trigger;
-  }
+  GameObject* Trigger(const Vector3& center, const std::string& tag) { return MakeTrigger(engine, center, Vector3(1.0f), tag); }
 
   // A bot whose capsule bottom rests at `feet`, facing `yaw` degrees. `drawn` fixes its profile
   // with that percentile (at the stored difficulty); a negative value leaves it to the start.

@@ -13,6 +13,7 @@
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/render/mesh_renderer.h"
+#include "support/scene_pieces.h"
 
 class FloorFixture : public ::testing::Test {
  protected:
@@ -27,14 +28,7 @@ class FloorFixture : public ::testing::Test {
 
   GameObject* Tile(const Vector3& position = Vector3(0.0f), const std::string& tag = "Hex",
                    GameObject* parent = nullptr) {
-    GameObject* tile = engine.CreateGameObject("Hex", parent);
-    tile->SetTag(tag);
-    tile->transform().SetPosition(position);
-    auto* shape = tile->AddComponent<HexCollider>();
-    shape->SetRadius(1.0f);
-    shape->SetHeight(0.3f);
-    tile->AddComponent<MeshRenderer>(MeshKind::HexTile, material);
-    return tile;
+    return MakeTile(engine, position, 0.3f, tag, parent, material);
   }
 
   // The contact-begin hooks of `behaviour` as if `other` had just touched it.

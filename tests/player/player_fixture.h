@@ -24,6 +24,7 @@
 #include "player/player_controller.h"
 #include "player/player_manager.h"
 #include "player/player_move.h"
+#include "support/scene_pieces.h"
 
 // Names the cases of a test run once per build of the player.
 inline std::string BuildName(const ::testing::TestParamInfo<PlayerBuild>& info) {
@@ -85,29 +86,12 @@ class PlayerFixture : public ::testing::Test {
 
   // A tile of radius 1 whose top lies at `top`.
   GameObject* Tile(const Vector3& top, const std::string& tag = "Hex") {
-    GameObject* tile = engine.CreateGameObject("Tile");
-    tile->SetTag(tag);
-    tile->transform().SetPosition(top - Vector3(0.0f, kTileHeight * 0.5f, 0.0f));
-    auto* shape = tile->AddComponent<HexCollider>();
-    shape->SetRadius(1.0f);
-    shape->SetHeight(kTileHeight);
-    tile->AddComponent<MeshRenderer>(MeshKind::HexTile, std::make_shared<Material>("tile", Color(0.5f, 0.5f, 0.5f, 1.0f)));
-    return tile;
+    return MakeTile(engine, top - Vector3(0.0f, kTileHeight * 0.5f, 0.0f), kTileHeight, tag);
   }
-
   GameObject* Block(const Vector3& center, const Vector3& size, const std::string& tag = "Wall") {
-    GameObject* block = engine.CreateGameObject(tag);
-    block->SetTag(tag);
-    block->transform().SetPosition(center);
-    block->AddComponent<BoxCollider>()->SetSize(size);
-    return block;
+    return MakeBlock(engine, center, size, tag);
   }
-
-  GameObject* Trigger(const Vector3& center, const std::string& tag) {
-    GameObject* trigger = Block(center, Vector3(0.5f), tag);
-    trigger->GetComponent<BoxCollider>()->SetTrigger(true);
-    return trigger;
-  }
+  GameObject* Trigger(const Vector3& center, const std::string& tag) { return MakeTrigger(engine, center, Vector3(0.5f), tag); }
 
   // The contact-begin hook of `behaviour` as if `other` had just touched it.
   template <class B>
