@@ -28,13 +28,7 @@ class BotFixture : public ::testing::Test {
   }
   void TearDown() override { ResetMatch(); }
 
-  static void ResetMatch() {
-    GameController::stats.clear();
-    GameController::statsCounter = 9;
-    GameController::gameStarted = false;
-    GameController::timer = 0.0f;
-    Standings::eliminations.clear();
-  }
+  static void ResetMatch() { GameController::ResetStatics(); }
 
   // A tile of radius 1 whose top lies at `top`.
   GameObject* Tile(const Vector3& top, const std::string& tag = "Hex") {

@@ -45,11 +45,7 @@ class PlayerFixture : public ::testing::Test {
   void TearDown() override { ResetMatch(); }
 
   static void ResetMatch() {
-    GameController::stats.clear();
-    GameController::statsCounter = 9;
-    GameController::gameStarted = false;
-    GameController::timer = 0.0f;
-    Standings::eliminations.clear();
+    GameController::ResetStatics();
     PlayerMove::collectedCoin = 0;
     PlayerMove::totally = 0;
   }
