@@ -1,5 +1,6 @@
 #include "app/autopilot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -13,17 +14,30 @@ constexpr float kProbeLift = 0.5f;    // floor probes start this far above the f
 constexpr float kChestHeight = 0.6f;  // the probe straight ahead runs at this height
 // The steering reads a drag only when it moves along both screen axes.
 constexpr float kLeastAxisPixels = 0.25f;
+constexpr float kArcStep = 0.1f;  // units run between two points of a traced arc
+
+// Heading angle about the vertical axis, 0 along +z, growing towards +x.
+float Yaw(const Vector3& v) { return std::atan2(v.x, v.z); }
+
+// The signed angle from `from` to `to`, the short way round.
+float AngleBetween(float from, float to) {
+  constexpr float kPi = std::numbers::pi_v<float>;
+  return std::remainder(to - from, 2.0f * kPi);
+}
 }  // namespace
 
 Autopilot::Autopilot(ScriptedInput& input, const Tunables& t, Vector2 screen)
     : input_(input),
       screen_(screen),
       directions_(t.Int("autopilot.directions", 16, 4, 64)),
-      lookAhead_(t.Float("autopilot.look_ahead", 1.2f, 0.2f, 10.0f)),
-      probes_(t.Int("autopilot.probes", 3, 1, 10)),
+      lookAhead_(t.Float("autopilot.look_ahead", 0.8f, 0.2f, 10.0f)),
+      probes_(t.Int("autopilot.probes", 8, 1, 20)),
       probeDepth_(t.Float("autopilot.probe_depth", 2.0f, 0.5f, 10.0f)),
+      fallDepth_(t.Float("autopilot.fall_depth", 20.0f, 0.5f, 100.0f)),
       wallProbe_(t.Float("autopilot.wall_probe", 1.2f, 0.1f, 10.0f)),
       keepHeading_(t.Float("autopilot.keep_heading", 1.5f, 0.0f, 10.0f)),
+      turnRate_(t.Float("autopilot.turn_rate", 3.0f, 0.5f, 60.0f)),
+      runSpeed_(t.Float("autopilot.run_speed", 4.0f, 0.5f, 50.0f)),
       dragPixels_(t.Float("autopilot.drag_pixels", 3.0f, 0.5f, 50.0f)) {}
 
 void Autopilot::Steer() {
@@ -32,19 +46,22 @@ void Autopilot::Steer() {
     LetGo();
     return;
   }
-  heading_ = ChooseHeading(player->transform().position());
+  const Transform& body = player->transform();
+  heading_ = ChooseHeading(body.position(), body.forward());
   Drag(heading_);
 }
 
-Vector3 Autopilot::ChooseHeading(const Vector3& feet) const {
-  // In the air there is nothing to read: keep running the way it was.
-  if (!Physics::Raycast(feet + vec3::kUp * kProbeLift, vec3::kDown, probeDepth_)) return heading_;
+Vector3 Autopilot::ChooseHeading(const Vector3& feet, const Vector3& facing) const {
+  // In the air it looks down further, for the floor it will land on. This probe starts inside
+  // the character's own capsule, which it then ignores; from above it would hit the capsule.
+  const bool grounded = Physics::Raycast(feet, vec3::kDown, probeDepth_ - kProbeLift);
+  const float depth = grounded ? probeDepth_ : fallDepth_;
   Vector3 best = heading_;
-  float bestScore = Score(feet, heading_);
+  float bestScore = Score(feet, facing, heading_, depth);
   for (int i = 0; i < directions_; ++i) {
     const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(directions_);
     const Vector3 heading(std::sin(angle), 0.0f, std::cos(angle));
-    const float score = Score(feet, heading);
+    const float score = Score(feet, facing, heading, depth);
     if (score > bestScore) {
       bestScore = score;
       best = heading;
@@ -53,13 +70,27 @@ Vector3 Autopilot::ChooseHeading(const Vector3& feet) const {
   return best;
 }
 
-float Autopilot::Score(const Vector3& feet, const Vector3& heading) const {
+// The character turns by a fixed fraction of what is left each moment, so the angle still to
+// turn shrinks as exp(-turnRate × time) while it runs on at its pace: the arc is walked in short
+// steps and probed every `lookAhead_` units.
+float Autopilot::Score(const Vector3& feet, const Vector3& facing, const Vector3& heading, float depth) const {
   float score = keepHeading_ * glm::dot(heading, heading_);
+  const float target = Yaw(heading);
+  const float start = AngleBetween(target, Yaw(facing));
+  const int stepsPerProbe = std::max(1, static_cast<int>(std::lround(lookAhead_ / kArcStep)));
+  const float step = lookAhead_ / static_cast<float>(stepsPerProbe);
+  const float decay = std::exp(-turnRate_ * step / runSpeed_);
+  float left = start;
+  Vector3 point = feet;
   for (int k = 1; k <= probes_; ++k) {
+    for (int s = 0; s < stepsPerProbe; ++s) {
+      left *= decay;
+      const float yaw = target + left;
+      point += Vector3(std::sin(yaw), 0.0f, std::cos(yaw)) * step;
+    }
     const float weight = 1.0f / static_cast<float>(k);
-    const Vector3 ahead = feet + heading * (lookAhead_ * static_cast<float>(k)) + vec3::kUp * kProbeLift;
     RaycastHit hit;
-    if (!Physics::Raycast(ahead, vec3::kDown, hit, probeDepth_)) {
+    if (!Physics::Raycast(point + vec3::kUp * kProbeLift, vec3::kDown, hit, depth)) {
       score -= 6.0f * weight;  // an edge or a hole
       break;
     }

@@ -1,9 +1,12 @@
 #pragma once
 // Plays the player the way a person does: holds the pointer down and drags it in the direction
-// the character should run. Each frame of a match it weighs a ring of headings by probing the
-// floor ahead with ray casts (untouched tiles good, claimed tiles poor, no floor bad, a wall or
-// a bot straight ahead bad) and keeps near its current heading; it lifts its finger to re-grab
-// at the middle of the screen when the drag nears an edge. Outside a match it lets go.
+// the character should run. Each frame of a match it weighs a ring of headings. For each it
+// traces the arc the character would run while it turns from where it faces now towards that
+// heading (the character turns only part of the way each frame), and probes the floor along
+// the arc with ray casts: untouched tiles good, claimed tiles poor, no floor bad and the end of
+// the arc; a wall or a bot straight ahead is bad too. In the air it probes deeper, for the floor
+// it will land on. It keeps near its current heading, and lifts its finger to re-grab at the
+// middle of the screen when the drag nears an edge. Outside a match it lets go.
 #include "platform/core/math.h"
 #include "platform/input/input.h"
 
@@ -17,8 +20,8 @@ class Autopilot {
   void Steer();
 
  private:
-  Vector3 ChooseHeading(const Vector3& feet) const;
-  float Score(const Vector3& feet, const Vector3& heading) const;
+  Vector3 ChooseHeading(const Vector3& feet, const Vector3& facing) const;
+  float Score(const Vector3& feet, const Vector3& facing, const Vector3& heading, float depth) const;
   void Drag(const Vector3& heading);
   void LetGo();
 
@@ -28,8 +31,11 @@ class Autopilot {
   float lookAhead_;
   int probes_;
   float probeDepth_;
+  float fallDepth_;
   float wallProbe_;
   float keepHeading_;
+  float turnRate_;
+  float runSpeed_;
   float dragPixels_;
   Vector3 heading_{0.0f, 0.0f, 1.0f};
 };

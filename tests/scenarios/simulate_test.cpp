@@ -109,6 +109,23 @@ TEST_P(SimulateBuildTest, AnIdlePlayerFallsFloorByFloorIntoTheLava) {
   EXPECT_GT(m["match_seconds"].get<double>(), floors[2]["match_seconds"].get<double>());
 }
 
+// The autopilot plays sensibly in either build, whose turning and jumping differ: over two
+// rounds of the eight levels it outlasts most bots (a careless pilot that runs off edges, or
+// leaps into holes, lands near the bottom of the standings).
+TEST_P(SimulateBuildTest, TheAutopilotOutlastsMostBotsOnEveryLevel) {
+  const RunResult run = Simulate(std::string("--level 0 --matches 16 --seed 7 --json --player ") + GetParam());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto matches = Matches(run);
+  ASSERT_EQ(matches.size(), 16u);
+  int placeSum = 0;
+  for (const auto& m : matches) {
+    ExpectMatchAddsUp(m);
+    EXPECT_LE(m["player_place"].get<int>(), 5) << m.dump();
+    placeSum += m["player_place"].get<int>();
+  }
+  EXPECT_LE(placeSum, 28) << "an average place of 1.75 or better";
+}
+
 TEST(SimulateArgumentsTest, BadArgumentsAreUsageErrors) {
   for (const char* args : {"--level 12", "--level -1", "--matches 0", "--matches many", "--bogus", "--player cat",
                            "--pilot sleepy", "--frames-per-second 0", "--max-seconds -5", "--level"}) {
