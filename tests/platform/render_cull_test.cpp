@@ -30,6 +30,28 @@ TEST(RenderCull, SpheresAreKeptWhenAnyPartOfThemMayShow) {
   for (const Case& c : cases) EXPECT_EQ(frustum.Overlaps(c.centre, c.radius), c.kept) << c.what;
 }
 
+TEST(RenderCull, ACasterIsKeptWhenItsShadowMayFallInView) {
+  const Vector3 down(0, -1, 0);
+  struct Case {
+    const char* what;
+    Vector3 centre;
+    Vector3 light;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"in view", {0, 0, 10}, down, true},
+      {"above the view, light from above", {0, 30, 10}, down, true},
+      {"below the view, light from above", {0, -30, 10}, down, false},
+      {"above the view, light from below", {0, 30, 10}, -down, false},
+      {"off to the right, light slanting left", {30, 0, 10}, glm::normalize(Vector3(-1, -1, 0)), true},
+      {"off to the right, light slanting right", {30, 0, 10}, glm::normalize(Vector3(1, -1, 0)), false},
+      {"behind the camera, light going forward", {0, 0, -5}, vec3::kForward, true},
+      {"behind the camera, light going back", {0, 0, -5}, -vec3::kForward, false},
+  };
+  const Frustum frustum(kView.viewProjection());
+  for (const Case& c : cases) EXPECT_EQ(frustum.MayShadow(c.centre, 0.5f, c.light), c.kept) << c.what;
+}
+
 TEST(RenderCull, AShapesSphereFollowsItsPlacementAndLargestScale) {
   const ShapeLibrary shapes = ShapeLibrary::Build();
   const glm::vec4 hex = shapes.bounds[static_cast<int>(Shape::Hex)];

@@ -21,6 +21,14 @@ bool Frustum::Overlaps(const Vector3& centre, float radius) const {
                      [&](const glm::vec4& p) { return glm::dot(Vector3(p), centre) + p.w >= -radius; });
 }
 
+bool Frustum::MayShadow(const Vector3& centre, float radius, const Vector3& light) const {
+  // Swept along the light, the sphere stays outside a plane only if it starts outside and the
+  // light does not carry it inwards.
+  return std::none_of(planes_.begin(), planes_.end(), [&](const glm::vec4& p) {
+    return glm::dot(Vector3(p), centre) + p.w < -radius && glm::dot(Vector3(p), light) <= 0.0f;
+  });
+}
+
 glm::vec4 WorldBound(const glm::mat4& model, const glm::vec4& local) {
   const Vector3 centre(model * glm::vec4(Vector3(local), 1.0f));
   const float scale2 = std::max({glm::dot(Vector3(model[0]), Vector3(model[0])),

@@ -13,6 +13,9 @@ class Frustum {
 
   // Whether any part of the sphere may be inside (spheres across a plane count as inside).
   bool Overlaps(const Vector3& centre, float radius) const;
+  // Whether the sphere, or the shadow it casts along `light` (the way light travels), may be
+  // inside: what a caster must pass for its shadow to fall where this frustum looks.
+  bool MayShadow(const Vector3& centre, float radius, const Vector3& light) const;
 
  private:
   std::array<glm::vec4, 6> planes_;  // xyz inward normal, w offset: inside when dot(n, p) + w >= 0

@@ -1,3 +1,4 @@
+#include <array>
 #include <chrono>
 #include <cmath>
 
@@ -12,6 +13,7 @@
 #include "platform/render/render_list.h"
 #include "platform/render/renderer.h"
 #include "platform/render/shaders.h"
+#include "platform/render/shape_detail.h"
 
 namespace {
 constexpr int kShadowMapSize = 512;
@@ -36,6 +38,10 @@ GLenum BlendFactor(int code) {
 
 Vector3 Rgb(const Color& c) { return Vector3(c.x, c.y, c.z); }
 
+// Fog from its start to where it hides everything, in the sky's colour lightened.
+constexpr Vector2 kFog(70.0f, 220.0f);
+Vector3 FogColor(const RenderList& list) { return glm::mix(Rgb(list.background), Vector3(1.0f), 0.25f); }
+
 // Shapes with more vertices than this (the round ones) are drawn apart from the others in
 // opaque batches, so that a coin does not run as many vertices as a sphere.
 constexpr uint32_t kFewVertices = 400;
@@ -46,7 +52,20 @@ struct DrawRange {
   size_t first = 0;
   size_t count = 0;
   GLsizei vertices = 0;
-  int casterShape = -1;  // shadow pass: every instance cast as this shape (-1: its own)
+  unsigned features = 0;  // shaders::LitFeature the instances need
+};
+
+// What one pass sees: the camera (with `camera` set, to pick each instance's detail), or the
+// light (casters that may shadow what `receivers`, the camera's frustum, shows).
+struct PassView {
+  const Frustum& frustum;
+  const CameraView* camera = nullptr;
+  const Frustum* receivers = nullptr;
+  Vector3 light{0.0f};
+  bool Culls(const glm::vec4& bound) const {
+    const Vector3 centre(bound);
+    return !frustum.Overlaps(centre, bound.w) || (receivers && !receivers->MayShadow(centre, bound.w, light));
+  }
 };
 
 class GlRenderer final : public Renderer {
@@ -65,18 +84,21 @@ class GlRenderer final : public Renderer {
 
  private:
   void UpdateTextures();
-  void UploadInstances(const RenderList& list, const Frustum& camera, const Frustum* light);
-  void AppendVisible(const Batch& batch, const Frustum* seen, int casterShape, std::vector<DrawRange>& ranges);
+  void UploadInstances(const RenderList& list, const CameraView& camera, const Frustum& seen, const Frustum* light);
+  void AppendVisible(const Batch& batch, const PassView& view, std::vector<DrawRange>& ranges);
   void BindShapes(GlProgram& program);
   void Draw(const DrawRange& range);
   void ShadowPass(const glm::mat4& lightViewProj);
   void DrawSky(const RenderList& list, const CameraView& camera);
   void DrawScene(const RenderList& list, const CameraView& camera, const glm::mat4& lightViewProj, bool shadows,
                  float time);
+  void SetLitUniforms(GlProgram& program, const RenderList& list, const CameraView& camera,
+                      const glm::mat4& lightViewProj, bool shadows, float lavaY);
   void DrawDebugRays(const CameraView& camera);
   glm::mat4 LightViewProjection(const RenderList& list, const CameraView& camera) const;
 
-  GlProgram lit_, lava_, shadow_, sky_, lines_;
+  std::array<GlProgram, shaders::kLitFeatureSets> lit_;  // by feature set
+  GlProgram lava_, shadow_, sky_, lines_;
   ShapeLibrary shapes_;
   GLuint shapeBuffer_ = 0, shapeTexture_ = 0;
   GLuint instanceVao_ = 0, instanceBuffer_ = 0, emptyVao_ = 0;
@@ -102,8 +124,12 @@ bool GlRenderer::Init(std::string& error) {
     error = "OpenGL 3.3 is needed, this context offers " + std::to_string(major) + "." + std::to_string(minor);
     return false;
   }
-  if (!lit_.Build("lit", shaders::kInstancedVertex, shaders::kLitFragment, error) ||
-      !lava_.Build("lava", shaders::kLavaVertex, shaders::kLavaFragment, error) ||
+  for (unsigned features = 0; features < lit_.size(); ++features) {
+    if (!lit_[features].Build("lit", shaders::kInstancedVertex, shaders::LitFragment(features).c_str(), error)) {
+      return false;
+    }
+  }
+  if (!lava_.Build("lava", shaders::kLavaVertex, shaders::kLavaFragment, error) ||
       !shadow_.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error) ||
       !sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error) ||
       !lines_.Build("lines", shaders::kLineVertex, shaders::kLineFragment, error)) {
@@ -213,25 +239,31 @@ void GlRenderer::UpdateTextures() {
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
-// Appends the instances of `batch` that may show in `seen` (all of them without a frustum) as
-// ranges to `ranges`: the round shapes and the others apart, unless the batch blends and must
-// keep its far-to-near order. The lava is never culled: its surface waves beyond its plane.
-void GlRenderer::AppendVisible(const Batch& batch, const Frustum* seen, int casterShape,
-                               std::vector<DrawRange>& ranges) {
-  const bool cull = seen && batch.kind != BatchKind::Lava;
+// Appends the instances of `batch` that `view` may show as ranges to `ranges`: the round shapes
+// and the others apart, unless the batch blends and must keep its far-to-near order. The lava
+// is never culled: its surface waves beyond its plane. The camera draws each instance as the
+// shape SeenShape picks; the light, as the shape it casts (CasterOf), if any.
+void GlRenderer::AppendVisible(const Batch& batch, const PassView& view, std::vector<DrawRange>& ranges) {
+  const bool cull = batch.kind != BatchKind::Lava;
+  const CameraView* camera = view.camera;
   const bool split = !batch.blend.blends();
   for (const bool round : {true, false}) {
-    DrawRange range{uploaded_.size(), 0, 0, casterShape};
+    DrawRange range{uploaded_.size(), 0, 0, batch.blend.alphaTest ? shaders::kCutout : 0u};
     for (const Instance& i : batch.instances) {
       const int shape = static_cast<int>(i.shape);
       if (shape < 0 || shape >= kShapeCount) continue;
-      const uint32_t vertices = shapes_.count[casterShape >= 0 ? casterShape : shape];
+      const glm::vec4 bound = WorldBound(i.model, shapes_.bounds[shape]);
+      const Shape own = static_cast<Shape>(shape);
+      const int drawn = static_cast<int>(camera ? SeenShape(*camera, i.model, own, bound) : CasterOf(own));
+      if (drawn >= kShapeCount) continue;
+      const uint32_t vertices = shapes_.count[drawn];
       if (split && (vertices > kFewVertices) != round) continue;
-      if (cull) {
-        const glm::vec4 bound = WorldBound(i.model, shapes_.bounds[shape]);
-        if (!seen->Overlaps(Vector3(bound), bound.w)) continue;
-      }
+      if (cull && view.Culls(bound)) continue;
       uploaded_.push_back(i);
+      if (camera) uploaded_.back().shape = static_cast<float>(drawn);
+      const int flags = static_cast<int>(i.flags + 0.5f);
+      if (i.layer > 0.5f || (flags & static_cast<int>(kFlagDecal)) != 0) range.features |= shaders::kTextured;
+      if ((flags & static_cast<int>(kFlagShiny)) != 0) range.features |= shaders::kShiny;
       range.vertices = std::max(range.vertices, static_cast<GLsizei>(vertices));
     }
     range.count = uploaded_.size() - range.first;
@@ -241,16 +273,21 @@ void GlRenderer::AppendVisible(const Batch& batch, const Frustum* seen, int cast
 }
 
 // One buffer for the frame: what the camera sees, batch by batch, then what the light sees of
-// the batches that cast shadows (opaque, not lava). A tile casts its top face alone: the same
-// shadow for a sixth of the vertices, and tiles are most of what the light sees.
-void GlRenderer::UploadInstances(const RenderList& list, const Frustum& camera, const Frustum* light) {
+// the batches that cast shadows (opaque, not lava), if their shadows may fall in the camera's
+// view. Each instance casts a lighter stand-in of
+// its shape (CasterOf): a tile its top face alone, the same shadow for a sixth of the vertices.
+void GlRenderer::UploadInstances(const RenderList& list, const CameraView& camera, const Frustum& seen,
+                                 const Frustum* light) {
   uploaded_.clear();
   cameraRanges_.assign(list.batches.size(), {});
   shadowRanges_.clear();
-  for (size_t i = 0; i < list.batches.size(); ++i) AppendVisible(list.batches[i], &camera, -1, cameraRanges_[i]);
-  for (const Batch& b : list.batches) {
-    if (!light || b.kind == BatchKind::Lava || b.blend.blends()) continue;
-    AppendVisible(b, light, b.kind == BatchKind::Tiles ? static_cast<int>(Shape::HexTop) : -1, shadowRanges_);
+  const PassView cameraPass{seen, &camera};
+  for (size_t i = 0; i < list.batches.size(); ++i) AppendVisible(list.batches[i], cameraPass, cameraRanges_[i]);
+  if (light) {
+    const PassView lightPass{*light, nullptr, &seen, list.light.direction};
+    for (const Batch& b : list.batches) {
+      if (b.kind != BatchKind::Lava && !b.blend.blends()) AppendVisible(b, lightPass, shadowRanges_);
+    }
   }
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uploaded_.size() * sizeof(Instance)), uploaded_.data(),
@@ -316,10 +353,13 @@ void GlRenderer::ShadowPass(const glm::mat4& lightViewProj) {
   shadow_.Use();
   BindShapes(shadow_);
   glUniformMatrix4fv(shadow_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-  for (const DrawRange& range : shadowRanges_) {
-    glUniform1i(shadow_.Uniform("uCasterShape"), range.casterShape);
-    Draw(range);
+  GLint casters[16] = {};
+  for (int s = 0; s < kShapeCount; ++s) {
+    const Shape caster = CasterOf(static_cast<Shape>(s));
+    casters[s] = static_cast<GLint>(caster == Shape::Count ? s : static_cast<int>(caster));
   }
+  glUniform1iv(shadow_.Uniform("uCasterOf"), 16, casters);
+  for (const DrawRange& range : shadowRanges_) Draw(range);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
 }
 
@@ -340,46 +380,49 @@ void GlRenderer::DrawSky(const RenderList& list, const CameraView& camera) {
   ++stats_.drawCalls;
 }
 
+void GlRenderer::SetLitUniforms(GlProgram& program, const RenderList& list, const CameraView& camera,
+                                const glm::mat4& lightViewProj, bool shadows, float lavaY) {
+  const Vector3 sky = Rgb(list.background);
+  program.Use();
+  BindShapes(program);
+  glUniformMatrix4fv(program.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(camera.viewProjection()));
+  glUniformMatrix4fv(program.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+  glUniform3fv(program.Uniform("uLightDir"), 1, glm::value_ptr(list.light.direction));
+  const Vector3 lightColor = Rgb(list.light.color) * list.light.intensity * 0.85f;
+  glUniform3fv(program.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
+  glUniform3fv(program.Uniform("uSkyAmbient"), 1, glm::value_ptr(glm::mix(sky, Vector3(1.0f), 0.4f) * 0.5f));
+  glUniform3fv(program.Uniform("uGroundAmbient"), 1, glm::value_ptr(Vector3(0.36f, 0.26f, 0.22f)));
+  glUniform3fv(program.Uniform("uEye"), 1, glm::value_ptr(camera.position()));
+  glUniform3fv(program.Uniform("uFogColor"), 1, glm::value_ptr(FogColor(list)));
+  glUniform2fv(program.Uniform("uFog"), 1, glm::value_ptr(kFog));
+  glUniform1f(program.Uniform("uLavaY"), lavaY);
+  glUniform1i(program.Uniform("uShadows"), shadows ? 1 : 0);
+  glUniform1i(program.Uniform("uTextures"), 1);
+  glUniform1i(program.Uniform("uShadow"), 2);
+}
+
 void GlRenderer::DrawScene(const RenderList& list, const CameraView& camera, const glm::mat4& lightViewProj,
                            bool shadows, float time) {
   const glm::mat4 viewProj = camera.viewProjection();
-  const Vector3 sky = Rgb(list.background);
-  const Vector3 fogColor = glm::mix(sky, Vector3(1.0f), 0.25f);
-  const Vector2 fog(70.0f, 220.0f);
   float lavaY = -1.0e6f;
   for (const Batch& b : list.batches) {
     if (b.kind != BatchKind::Lava) continue;
     for (const Instance& i : b.instances) lavaY = lavaY < -1.0e5f ? i.model[3].y : std::min(lavaY, i.model[3].y);
   }
 
-  lit_.Use();
-  BindShapes(lit_);
-  glUniformMatrix4fv(lit_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniformMatrix4fv(lit_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-  glUniform3fv(lit_.Uniform("uLightDir"), 1, glm::value_ptr(list.light.direction));
-  const Vector3 lightColor = Rgb(list.light.color) * list.light.intensity * 0.85f;
-  glUniform3fv(lit_.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
-  glUniform3fv(lit_.Uniform("uSkyAmbient"), 1, glm::value_ptr(glm::mix(sky, Vector3(1.0f), 0.4f) * 0.5f));
-  glUniform3fv(lit_.Uniform("uGroundAmbient"), 1, glm::value_ptr(Vector3(0.36f, 0.26f, 0.22f)));
-  glUniform3fv(lit_.Uniform("uEye"), 1, glm::value_ptr(camera.position()));
-  glUniform3fv(lit_.Uniform("uFogColor"), 1, glm::value_ptr(fogColor));
-  glUniform2fv(lit_.Uniform("uFog"), 1, glm::value_ptr(fog));
-  glUniform1f(lit_.Uniform("uLavaY"), lavaY);
-  glUniform1i(lit_.Uniform("uShadows"), shadows ? 1 : 0);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D_ARRAY, textureArray_);
-  glUniform1i(lit_.Uniform("uTextures"), 1);
-  glActiveTexture(GL_TEXTURE2);
-  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  glUniform1i(lit_.Uniform("uShadow"), 2);
+  for (GlProgram& program : lit_) SetLitUniforms(program, list, camera, lightViewProj, shadows, lavaY);
 
   lava_.Use();
   BindShapes(lava_);
   glUniformMatrix4fv(lava_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
   glUniform1f(lava_.Uniform("uTime"), time);
   glUniform3fv(lava_.Uniform("uEye"), 1, glm::value_ptr(camera.position()));
-  glUniform3fv(lava_.Uniform("uFogColor"), 1, glm::value_ptr(fogColor));
-  glUniform2fv(lava_.Uniform("uFog"), 1, glm::value_ptr(fog));
+  glUniform3fv(lava_.Uniform("uFogColor"), 1, glm::value_ptr(FogColor(list)));
+  glUniform2fv(lava_.Uniform("uFog"), 1, glm::value_ptr(kFog));
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, textureArray_);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
 
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // the view mirrors z (see camera_view.h)
@@ -399,14 +442,15 @@ void GlRenderer::DrawScene(const RenderList& list, const CameraView& camera, con
       glBlendFunc(BlendFactor(s.srcFactor), BlendFactor(s.dstFactor));
     }
     glDepthMask(s.zWrite ? GL_TRUE : GL_FALSE);
-    GlProgram& program = b.kind == BatchKind::Lava ? lava_ : lit_;
-    program.Use();
-    if (b.kind != BatchKind::Lava) {
-      glUniform1i(lit_.Uniform("uAlphaTest"), s.alphaTest ? 1 : 0);
-      glUniform1i(lit_.Uniform("uPremultiply"), s.premultiply ? 1 : 0);
-      glUniform1i(lit_.Uniform("uTileEdges"), b.kind == BatchKind::Tiles ? 1 : 0);
+    for (const DrawRange& range : cameraRanges_[i]) {
+      GlProgram& program = b.kind == BatchKind::Lava ? lava_ : lit_[range.features];
+      program.Use();
+      if (b.kind != BatchKind::Lava) {
+        glUniform1i(program.Uniform("uPremultiply"), s.premultiply ? 1 : 0);
+        glUniform1i(program.Uniform("uTileEdges"), b.kind == BatchKind::Tiles ? 1 : 0);
+      }
+      Draw(range);
     }
-    for (const DrawRange& range : cameraRanges_[i]) Draw(range);
   }
   if (!skyDrawn) DrawSky(list, camera);
   glDisable(GL_BLEND);
@@ -454,7 +498,7 @@ void GlRenderer::Render(const Engine& engine, const Vector2& size) {
     const glm::mat4 lightViewProj = LightViewProjection(list, camera);
     const Frustum seen(camera.viewProjection());
     const Frustum lit(lightViewProj);
-    UploadInstances(list, seen, shadows ? &lit : nullptr);
+    UploadInstances(list, camera, seen, shadows ? &lit : nullptr);
     for (const auto& ranges : cameraRanges_) {
       for (const DrawRange& range : ranges) stats_.drawn += range.count;
     }

@@ -29,11 +29,9 @@ namespace {
 
 const char* const kInstancedVertex = "#version 330 core\n" SHAPE_PULL R"(
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vLightPos;
 flat out vec4 vColor;
 flat out vec2 vLayerFlags;
 void main() {
@@ -47,22 +45,24 @@ void main() {
   mat3 m = mat3(model);
   vNormal = normalize(m * (n / vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]))));
   vUv = uv;
-  vLightPos = uLightViewProj * world;
   vColor = iColor;
   vLayerFlags = iParams.yz;
   gl_Position = live ? uViewProj * world : vec4(2.0, 2.0, 2.0, 1.0);
 }
 )";
 
-const char* const kLitFragment = R"(#version 330 core
+// Features a draw may leave out (see LitFragment); each left out saves its cost per pixel, as
+// the software rasterizer runs both sides of a branch, and a `discard` costs it its early
+// depth test.
+const char* const kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vLightPos;
 flat in vec4 vColor;
 flat in vec2 vLayerFlags;
 uniform sampler2DArray uTextures;
 uniform sampler2DShadow uShadow;
+uniform mat4 uLightViewProj;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uSkyAmbient;
@@ -71,14 +71,14 @@ uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
 uniform float uLavaY;
-uniform int uAlphaTest;
 uniform int uPremultiply;
 uniform int uShadows;
 uniform int uTileEdges;
 out vec4 fragColor;
 
 float ShadowAt(float ndl) {
-  vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+  vec4 light = uLightViewProj * vec4(vWorld, 1.0);
+  vec3 p = light.xyz / light.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float bias = 0.0008 + 0.002 * (1.0 - ndl);
   // One tap: the linear filter of the depth comparison already softens the edge.
@@ -86,12 +86,18 @@ float ShadowAt(float ndl) {
 }
 
 void main() {
+#ifdef TEXTURED
   int flags = int(vLayerFlags.y + 0.5);
-  // Layer 0 is plain white: most surfaces skip the texture fetch.
+  // Layer 0 is plain white.
   vec4 tex = vLayerFlags.x > 0.5 ? texture(uTextures, vec3(vUv, vLayerFlags.x)) : vec4(1.0);
   if ((flags & 1) != 0 && tex.a < 0.5) discard;
   vec4 base = vColor * tex;
-  if (uAlphaTest == 1 && base.a < 0.5) discard;
+#else
+  vec4 base = vColor;
+#endif
+#ifdef CUTOUT
+  if (base.a < 0.5) discard;
+#endif
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   float ndl = max(dot(n, -uLightDir), 0.0);
@@ -100,11 +106,13 @@ void main() {
   // The lava lights what hangs low over it from below.
   float glow = clamp(1.0 - (vWorld.y - uLavaY) / 7.0, 0.0, 1.0) * (0.35 + 0.65 * max(-n.y, 0.0));
   vec3 lit = base.rgb * (ambient + uLightColor * ndl * shadow + vec3(1.0, 0.38, 0.08) * glow * 0.7);
-  if ((flags & 2) != 0) {
+#ifdef SHINY
+  if ((int(vLayerFlags.y + 0.5) & 2) != 0) {
     vec3 v = normalize(uEye - vWorld);
     vec3 h = normalize(v - uLightDir);
     lit += uLightColor * pow(max(dot(n, h), 0.0), 24.0) * shadow + base.rgb * 0.3;
   }
+#endif
   if (uTileEdges == 1) lit *= mix(1.0, 0.62, smoothstep(0.84, 0.97, vUv.x));
   float fog = smoothstep(uFog.x, uFog.y, length(vWorld - uEye));
   lit = mix(lit, uFogColor, fog);
@@ -165,10 +173,10 @@ void main() {
 
 const char* const kShadowVertex = "#version 330 core\n" SHAPE_PULL R"(
 uniform mat4 uLightViewProj;
-uniform int uCasterShape;  // every instance cast as this shape; -1: as its own
+uniform int uCasterOf[16];  // the shape each shape casts
 void main() {
   vec3 p; vec3 n; vec2 uv;
-  bool live = PullVertex(uCasterShape >= 0 ? clamp(uCasterShape, 0, 15) : OwnShape(), p, n, uv);
+  bool live = PullVertex(clamp(uCasterOf[OwnShape()], 0, 15), p, n, uv);
   gl_Position = live ? uLightViewProj * (Model() * vec4(p, 1.0)) : vec4(2.0, 2.0, 2.0, 1.0);
 }
 )";
@@ -222,4 +230,12 @@ void main() { fragColor = vColor; }
 )";
 
 #undef SHAPE_PULL
+
+std::string LitFragment(unsigned features) {
+  std::string source = "#version 330 core\n";
+  if (features & kTextured) source += "#define TEXTURED\n";
+  if (features & kShiny) source += "#define SHINY\n";
+  if (features & kCutout) source += "#define CUTOUT\n";
+  return source + kLitFragment;
+}
 }  // namespace shaders

@@ -5,9 +5,19 @@
 // and each instanced draw runs as many vertices as its largest shape; an instance whose shape
 // is smaller folds its extra triangles into a point outside the view. That lets one draw call
 // take tiles, or all other shapes, of one blend set-up at once.
+#include <string>
+
 namespace shaders {
 extern const char* const kInstancedVertex;  // lit scene shapes
-extern const char* const kLitFragment;
+
+// What a lit draw needs beyond plain colour; the lit fragment program is built once per set.
+enum LitFeature : unsigned {
+  kTextured = 1,  // some instance has a texture layer (faces cut out where it is clear)
+  kShiny = 2,     // some instance has the metallic highlight
+  kCutout = 4,    // the blend set-up tests alpha
+  kLitFeatureSets = 8,
+};
+std::string LitFragment(unsigned features);
 extern const char* const kLavaVertex;
 extern const char* const kLavaFragment;
 extern const char* const kShadowVertex;

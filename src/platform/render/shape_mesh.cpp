@@ -33,35 +33,33 @@ class TriangleList {
 ShapeVertex V(const Vector3& p, const Vector3& n, const Vector2& uv = Vector2(0.0f)) { return {p, n, uv}; }
 
 // A sphere of radius 0.5 whose upper half is lifted by `stretch` and lower half lowered by it
-// (stretch 0.5 makes the 2-high capsule).
-std::vector<ShapeVertex> Rounded(float stretch) {
-  constexpr int kSegments = 16;
-  constexpr int kRings = 10;
-  auto point = [stretch](int ring, int seg) {
-    const float theta = kPi * ring / kRings;  // 0 at the top
-    const float phi = 2.0f * kPi * seg / kSegments;
+// (stretch 0.5 makes the 2-high capsule), with `segments` around and `rings` from pole to pole.
+std::vector<ShapeVertex> Rounded(float stretch, int segments = 16, int rings = 10) {
+  auto point = [=](int ring, int seg) {
+    const float theta = kPi * ring / rings;  // 0 at the top
+    const float phi = 2.0f * kPi * seg / segments;
     const Vector3 n(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
     Vector3 p = n * 0.5f;
-    p.y += ring <= kRings / 2 ? stretch : -stretch;
-    return V(p, n, Vector2(static_cast<float>(seg) / kSegments, 1.0f - static_cast<float>(ring) / kRings));
+    p.y += ring <= rings / 2 ? stretch : -stretch;
+    return V(p, n, Vector2(static_cast<float>(seg) / segments, 1.0f - static_cast<float>(ring) / rings));
   };
   TriangleList t;
-  for (int ring = 0; ring < kRings; ++ring) {
-    for (int seg = 0; seg < kSegments; ++seg) {
+  for (int ring = 0; ring < rings; ++ring) {
+    for (int seg = 0; seg < segments; ++seg) {
       const ShapeVertex a = point(ring, seg), b = point(ring, seg + 1);
       const ShapeVertex c = point(ring + 1, seg + 1), d = point(ring + 1, seg);
       if (ring == 0) {
         t.AddSmooth(a, c, d);
-      } else if (ring == kRings - 1) {
+      } else if (ring == rings - 1) {
         t.AddSmooth(a, b, c);
       } else {
         t.AddQuadSmooth(a, b, c, d);
       }
     }
-    if (stretch > 0.0f && ring == kRings / 2 - 1) {
+    if (stretch > 0.0f && ring == rings / 2 - 1) {
       // The straight band between the two halves.
-      for (int seg = 0; seg < kSegments; ++seg) {
-        ShapeVertex a = point(kRings / 2, seg), b = point(kRings / 2, seg + 1);
+      for (int seg = 0; seg < segments; ++seg) {
+        ShapeVertex a = point(rings / 2, seg), b = point(rings / 2, seg + 1);
         ShapeVertex c = b, d = a;
         c.position.y -= 2.0f * stretch;
         d.position.y -= 2.0f * stretch;
@@ -75,7 +73,7 @@ std::vector<ShapeVertex> Rounded(float stretch) {
 // A prism or pyramid around the y axis: `sides` corners at `radius`, from `bottom` to `top`;
 // a `topRadius` of 0 makes a cone. `flat` gives each side its own normal (hex tiles).
 std::vector<ShapeVertex> Prism(int sides, float radius, float topRadius, float bottom, float top,
-                               float phase, bool flat) {
+                               float phase, bool flat, bool bottomCap = true) {
   TriangleList t;
   auto corner = [&](int i, float r, float y) {
     const float a = phase + 2.0f * kPi * i / sides;
@@ -96,7 +94,9 @@ std::vector<ShapeVertex> Prism(int sides, float radius, float topRadius, float b
     t.Add(V(b0, n0, rim), V(b1, n1, rim), V(t1, n1, rim), faceNormal);
     if (topRadius > 0.0f) t.Add(V(b0, n0, rim), V(t1, n1, rim), V(t0, n0, rim), faceNormal);
     // Caps: fans from the centre, uv.x = distance to the rim in the fan's measure.
-    t.Add(V(Vector3(0, bottom, 0), vec3::kDown), V(b0, vec3::kDown, rim), V(b1, vec3::kDown, rim), vec3::kDown);
+    if (bottomCap) {
+      t.Add(V(Vector3(0, bottom, 0), vec3::kDown), V(b0, vec3::kDown, rim), V(b1, vec3::kDown, rim), vec3::kDown);
+    }
     if (topRadius > 0.0f) {
       t.Add(V(Vector3(0, top, 0), vec3::kUp), V(t0, vec3::kUp, rim), V(t1, vec3::kUp, rim), vec3::kUp);
     }
@@ -104,12 +104,12 @@ std::vector<ShapeVertex> Prism(int sides, float radius, float topRadius, float b
   return t.Take();
 }
 
-// The top of the hex tile (Prism(6, ...) at y 0.1) as a flat hexagon of four triangles.
+// The top of the hex tile (Prism(6, ...) at y kHexHalfHeight) as a flat hexagon of four triangles.
 std::vector<ShapeVertex> HexTop() {
   TriangleList t;
   auto corner = [](int i) {
     const float a = 2.0f * kPi * i / 6.0f;
-    return V(Vector3(std::cos(a), 0.1f, std::sin(a)), vec3::kUp);
+    return V(Vector3(std::cos(a), kHexHalfHeight, std::sin(a)), vec3::kUp);
   };
   for (int i = 1; i < 5; ++i) t.Add(corner(0), corner(i), corner(i + 1), vec3::kUp);
   return t.Take();
@@ -191,7 +191,7 @@ glm::vec4 BoundingSphere(const std::vector<ShapeVertex>& vertices) {
 
 std::vector<ShapeVertex> BuildShape(Shape shape) {
   switch (shape) {
-    case Shape::Hex: return Prism(6, 1.0f, 1.0f, -0.1f, 0.1f, 0.0f, true);
+    case Shape::Hex: return Prism(6, 1.0f, 1.0f, -kHexHalfHeight, kHexHalfHeight, 0.0f, true);
     case Shape::Box: return Box();
     case Shape::Sphere: return Rounded(0.0f);
     case Shape::Capsule: return Rounded(0.5f);
@@ -201,9 +201,30 @@ std::vector<ShapeVertex> BuildShape(Shape shape) {
     case Shape::FacePatch: return Grid(8, false, 0.25f);
     case Shape::LavaGrid: return Grid(32, true, 0.0f);
     case Shape::HexTop: return HexTop();
+    case Shape::CoarseSphere: return Rounded(0.0f, 8, 6);
+    case Shape::CoarseCapsule: return Rounded(0.5f, 8, 6);
+    case Shape::CoarseFace: return Grid(2, false, 0.25f);
+    case Shape::HexNoBottom: return Prism(6, 1.0f, 1.0f, -kHexHalfHeight, kHexHalfHeight, 0.0f, true, false);
     case Shape::Count: break;
   }
   return {};
+}
+
+Shape CoarseOf(Shape shape) {
+  switch (shape) {
+    case Shape::Sphere: return Shape::CoarseSphere;
+    case Shape::Capsule: return Shape::CoarseCapsule;
+    case Shape::FacePatch: return Shape::CoarseFace;
+    default: return shape;
+  }
+}
+
+Shape CasterOf(Shape shape) {
+  switch (shape) {
+    case Shape::Hex: return Shape::HexTop;
+    case Shape::FacePatch: return Shape::Count;
+    default: return CoarseOf(shape);
+  }
 }
 
 ShapeLibrary ShapeLibrary::Build() {

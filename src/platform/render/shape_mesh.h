@@ -10,6 +10,11 @@
 //   FacePatch a slightly curved 1 x 1 square in the xy plane facing +z (u right, v up)
 //   LavaGrid  a finely divided 1 x 1 square in the xz plane facing up
 //   HexTop    the top face of Hex alone, in four triangles: what a tile casts into the shadow map
+//   CoarseSphere, CoarseCapsule  Sphere and Capsule at a quarter of their vertices: what they
+//             cast (a shadow-map texel is a tenth of a unit, the facets do not show), and how
+//             they are drawn when a few pixels wide
+//   CoarseFace FacePatch at a sixteenth of its vertices, for faces a few pixels wide
+//   HexNoBottom Hex without its bottom face: a tile seen from above (the bottom faces away)
 // Triangles wind counter-clockwise about their outward normal in the engine's axes.
 #include <array>
 #include <cstdint>
@@ -17,8 +22,16 @@
 
 #include "platform/core/math.h"
 
-enum class Shape : uint8_t { Hex, Box, Sphere, Capsule, Cylinder, Cone, Coin, FacePatch, LavaGrid, HexTop, Count };
+enum class Shape : uint8_t { Hex, Box, Sphere, Capsule, Cylinder, Cone, Coin, FacePatch, LavaGrid, HexTop, CoarseSphere,
+                           CoarseCapsule, CoarseFace, HexNoBottom, Count };
+inline constexpr float kHexHalfHeight = 0.1f;
 inline constexpr int kShapeCount = static_cast<int>(Shape::Count);
+
+// The lighter stand-in of `shape` where its detail would not show (itself if it has none).
+Shape CoarseOf(Shape shape);
+// The shape `shape` casts into the shadow map; Shape::Count for none (a face lies on its head,
+// whose shadow covers its own).
+Shape CasterOf(Shape shape);
 
 struct ShapeVertex {
   Vector3 position;
