@@ -59,17 +59,18 @@ TEST(RenderDetail, StandInsFitInsideTheirShapes) {
     for (const Shape stand : {CoarseOf(shape), CasterOf(shape)}) {
       if (stand == shape || stand == Shape::Count) continue;
       const glm::vec4 own = shapes.bounds[s];
-      for (const ShapeVertex& v : BuildShape(stand)) {
+      for (const ShapeVertex& v : BuildShape(stand).vertices) {
         EXPECT_LE(glm::length(v.position - Vector3(own)), own.w + 1e-4f) << s;
       }
-      EXPECT_LT(shapes.count[static_cast<int>(stand)], shapes.count[s]) << s;
+      EXPECT_LT(shapes.cornerCount[static_cast<int>(stand)], shapes.cornerCount[s]) << s;
     }
   }
 }
 
 // The tile drawn from above is the whole tile less the triangles that face down.
 TEST(RenderDetail, ATileSeenFromAboveLacksOnlyItsBottom) {
-  const std::vector<ShapeVertex> whole = BuildShape(Shape::Hex), open = BuildShape(Shape::HexNoBottom);
+  const std::vector<ShapeVertex> whole = BuildShape(Shape::Hex).Corners();
+  const std::vector<ShapeVertex> open = BuildShape(Shape::HexNoBottom).Corners();
   std::vector<ShapeVertex> kept;
   for (size_t t = 0; t + 2 < whole.size(); t += 3) {
     if (whole[t].normal.y < -0.99f) continue;

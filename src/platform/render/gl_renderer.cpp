@@ -46,13 +46,23 @@ Vector3 FogColor(const RenderList& list) { return glm::mix(Rgb(list.background),
 // opaque batches, so that a coin does not run as many vertices as a sphere.
 constexpr uint32_t kFewVertices = 400;
 
-// Instances of one batch that one pass draws, uploaded one after another, and the vertices
-// each instance runs (its largest shape's; smaller shapes end early).
+// Instances of one batch that one pass draws, uploaded one after another, and the corners
+// each instance runs (its largest shape's; smaller shapes end early). When every shape drawn
+// shares one index list (IndexedAs), the range is drawn indexed, so each distinct vertex runs
+// once rather than once per triangle it is a corner of.
+constexpr int kMixedShapes = -1;
 struct DrawRange {
   size_t first = 0;
   size_t count = 0;
-  GLsizei vertices = 0;
+  GLsizei corners = 0;  // also the indices an indexed draw runs
   unsigned features = 0;  // shaders::LitFeature the instances need
+  int indexedAs = kMixedShapes;  // the shape whose index list draws the range
+  void Add(int drawn, uint32_t shapeCorners) {
+    const int list = static_cast<int>(IndexedAs(static_cast<Shape>(drawn)));
+    indexedAs = count == 0 ? list : (indexedAs == list ? list : kMixedShapes);
+    ++count;
+    corners = std::max(corners, static_cast<GLsizei>(shapeCorners));
+  }
 };
 
 // What one pass sees: the camera (with `camera` set, to pick each instance's detail), or the
@@ -87,7 +97,7 @@ class GlRenderer final : public Renderer {
   void UploadInstances(const RenderList& list, const CameraView& camera, const Frustum& seen, const Frustum* light);
   void AppendVisible(const Batch& batch, const PassView& view, std::vector<DrawRange>& ranges);
   void BindShapes(GlProgram& program);
-  void Draw(const DrawRange& range);
+  void Draw(GlProgram& program, const DrawRange& range);
   void ShadowPass(const glm::mat4& lightViewProj);
   void DrawSky(const RenderList& list, const CameraView& camera);
   void DrawScene(const RenderList& list, const CameraView& camera, const glm::mat4& lightViewProj, bool shadows,
@@ -100,7 +110,7 @@ class GlRenderer final : public Renderer {
   std::array<GlProgram, shaders::kLitFeatureSets> lit_;  // by feature set
   GlProgram lava_, shadow_, sky_, lines_;
   ShapeLibrary shapes_;
-  GLuint shapeBuffer_ = 0, shapeTexture_ = 0;
+  GLuint shapeBuffer_ = 0, shapeTexture_ = 0, indexBuffer_ = 0;
   GLuint instanceVao_ = 0, instanceBuffer_ = 0, emptyVao_ = 0;
   GLuint lineVao_ = 0, lineBuffer_ = 0;
   GLuint shadowFbo_ = 0, shadowTexture_ = 0;
@@ -136,13 +146,16 @@ bool GlRenderer::Init(std::string& error) {
     return false;
   }
 
-  // Every shape's vertices, two RGBA32F texels each: position + u, normal + v.
+  // Every shape's corners, then every shape's distinct vertices, two RGBA32F texels each:
+  // position + u, normal + v.
   shapes_ = ShapeLibrary::Build();
   std::vector<float> texels;
-  texels.reserve(shapes_.vertices.size() * 8);
-  for (const ShapeVertex& v : shapes_.vertices) {
-    texels.insert(texels.end(), {v.position.x, v.position.y, v.position.z, v.uv.x, v.normal.x, v.normal.y,
-                                 v.normal.z, v.uv.y});
+  texels.reserve((shapes_.corners.size() + shapes_.vertices.size()) * 8);
+  for (const auto* table : {&shapes_.corners, &shapes_.vertices}) {
+    for (const ShapeVertex& v : *table) {
+      texels.insert(texels.end(), {v.position.x, v.position.y, v.position.z, v.uv.x, v.normal.x, v.normal.y,
+                                   v.normal.z, v.uv.y});
+    }
   }
   glGenBuffers(1, &shapeBuffer_);
   glBindBuffer(GL_TEXTURE_BUFFER, shapeBuffer_);
@@ -159,6 +172,10 @@ bool GlRenderer::Init(std::string& error) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
   }
+  glGenBuffers(1, &indexBuffer_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);  // held by the instance array
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shapes_.indices.size() * sizeof(uint32_t)),
+               shapes_.indices.data(), GL_STATIC_DRAW);
   glGenVertexArrays(1, &emptyVao_);
 
   glGenVertexArrays(1, &lineVao_);
@@ -201,8 +218,8 @@ bool GlRenderer::Init(std::string& error) {
 
 GlRenderer::~GlRenderer() {
   DebugDraw::SetRecording(false);
-  const GLuint buffers[] = {shapeBuffer_, instanceBuffer_, lineBuffer_};
-  glDeleteBuffers(3, buffers);
+  const GLuint buffers[] = {shapeBuffer_, indexBuffer_, instanceBuffer_, lineBuffer_};
+  glDeleteBuffers(4, buffers);
   const GLuint textures[] = {shapeTexture_, shadowTexture_, textureArray_};
   glDeleteTextures(3, textures);
   const GLuint arrays[] = {instanceVao_, emptyVao_, lineVao_};
@@ -256,17 +273,16 @@ void GlRenderer::AppendVisible(const Batch& batch, const PassView& view, std::ve
       const Shape own = static_cast<Shape>(shape);
       const int drawn = static_cast<int>(camera ? SeenShape(*camera, i.model, own, bound) : CasterOf(own));
       if (drawn >= kShapeCount) continue;
-      const uint32_t vertices = shapes_.count[drawn];
-      if (split && (vertices > kFewVertices) != round) continue;
+      const uint32_t corners = shapes_.cornerCount[drawn];
+      if (split && (corners > kFewVertices) != round) continue;
       if (cull && view.Culls(bound)) continue;
       uploaded_.push_back(i);
       if (camera) uploaded_.back().shape = static_cast<float>(drawn);
       const int flags = static_cast<int>(i.flags + 0.5f);
       if (i.layer > 0.5f || (flags & static_cast<int>(kFlagDecal)) != 0) range.features |= shaders::kTextured;
       if ((flags & static_cast<int>(kFlagShiny)) != 0) range.features |= shaders::kShiny;
-      range.vertices = std::max(range.vertices, static_cast<GLsizei>(vertices));
+      range.Add(drawn, corners);
     }
-    range.count = uploaded_.size() - range.first;
     if (range.count > 0) ranges.push_back(range);
     if (!split) return;
   }
@@ -300,24 +316,35 @@ void GlRenderer::BindShapes(GlProgram& program) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_BUFFER, shapeTexture_);
   glUniform1i(program.Uniform("uVertices"), 0);
+}
+
+// An indexed draw's vertex number is the index, numbered within the shape's distinct vertices;
+// a draw of corners numbers the corners. Either way the vertex program drops the numbers past
+// the shape's own count.
+void GlRenderer::Draw(GlProgram& program, const DrawRange& range) {
+  if (range.count == 0) return;
+  const bool indexed = range.indexedAs != kMixedShapes;
+  const uint32_t distinctFrom = static_cast<uint32_t>(shapes_.corners.size());
   GLint first[16] = {}, count[16] = {};
   for (int s = 0; s < kShapeCount; ++s) {
-    first[s] = static_cast<GLint>(shapes_.first[s]);
-    count[s] = static_cast<GLint>(shapes_.count[s]);
+    first[s] = static_cast<GLint>(indexed ? distinctFrom + shapes_.firstVertex[s] : shapes_.firstCorner[s]);
+    count[s] = static_cast<GLint>(indexed ? shapes_.vertexCount[s] : shapes_.cornerCount[s]);
   }
   glUniform1iv(program.Uniform("uShapeFirst"), 16, first);
   glUniform1iv(program.Uniform("uShapeCount"), 16, count);
-}
-
-void GlRenderer::Draw(const DrawRange& range) {
-  if (range.count == 0) return;
   glBindVertexArray(instanceVao_);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   const size_t base = range.first * sizeof(Instance);
   for (GLuint a = 0; a < 6; ++a) {
     glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + a * 4 * sizeof(float)));
   }
-  glDrawArraysInstanced(GL_TRIANGLES, 0, range.vertices, static_cast<GLsizei>(range.count));
+  const auto instances = static_cast<GLsizei>(range.count);
+  if (indexed) {
+    const size_t offset = shapes_.firstIndex[range.indexedAs] * sizeof(uint32_t);
+    glDrawElementsInstanced(GL_TRIANGLES, range.corners, GL_UNSIGNED_INT, reinterpret_cast<void*>(offset), instances);
+  } else {
+    glDrawArraysInstanced(GL_TRIANGLES, 0, range.corners, instances);
+  }
   ++stats_.drawCalls;
 }
 
@@ -359,7 +386,7 @@ void GlRenderer::ShadowPass(const glm::mat4& lightViewProj) {
     casters[s] = static_cast<GLint>(caster == Shape::Count ? s : static_cast<int>(caster));
   }
   glUniform1iv(shadow_.Uniform("uCasterOf"), 16, casters);
-  for (const DrawRange& range : shadowRanges_) Draw(range);
+  for (const DrawRange& range : shadowRanges_) Draw(shadow_, range);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
 }
 
@@ -449,7 +476,7 @@ void GlRenderer::DrawScene(const RenderList& list, const CameraView& camera, con
         glUniform1i(program.Uniform("uPremultiply"), s.premultiply ? 1 : 0);
         glUniform1i(program.Uniform("uTileEdges"), b.kind == BatchKind::Tiles ? 1 : 0);
       }
-      Draw(range);
+      Draw(program, range);
     }
   }
   if (!skyDrawn) DrawSky(list, camera);

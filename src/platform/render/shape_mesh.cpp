@@ -2,19 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
 
-class TriangleList {
+class MeshBuilder {
  public:
   // Adds a triangle, turning it round if needed so it winds counter-clockwise about `outward`.
   void Add(ShapeVertex a, ShapeVertex b, ShapeVertex c, const Vector3& outward) {
     const Vector3 n = glm::cross(b.position - a.position, c.position - a.position);
     if (glm::dot(n, outward) < 0.0f) std::swap(b, c);
-    out_.push_back(a);
-    out_.push_back(b);
-    out_.push_back(c);
+    for (const ShapeVertex* v : {&a, &b, &c}) mesh_.indices.push_back(IndexOf(*v));
   }
   // Adds a triangle of smooth vertices (each normal points outward).
   void AddSmooth(const ShapeVertex& a, const ShapeVertex& b, const ShapeVertex& c) {
@@ -24,17 +23,29 @@ class TriangleList {
     AddSmooth(a, b, c);
     AddSmooth(a, c, d);
   }
-  std::vector<ShapeVertex> Take() { return std::move(out_); }
+  ShapeMesh Take() { return std::move(mesh_); }
 
  private:
-  std::vector<ShapeVertex> out_;
+  // Vertices that agree to within rounding (a ring's last corner and its first) are one.
+  uint32_t IndexOf(const ShapeVertex& v) {
+    const float values[] = {v.position.x, v.position.y, v.position.z, v.normal.x,
+                            v.normal.y,   v.normal.z,   v.uv.x,       v.uv.y};
+    std::array<long long, 8> key{};
+    for (size_t i = 0; i < key.size(); ++i) key[i] = std::llround(static_cast<double>(values[i]) * 1.0e5);
+    const auto [at, added] = seen_.try_emplace(key, static_cast<uint32_t>(mesh_.vertices.size()));
+    if (added) mesh_.vertices.push_back(v);
+    return at->second;
+  }
+
+  ShapeMesh mesh_;
+  std::map<std::array<long long, 8>, uint32_t> seen_;
 };
 
 ShapeVertex V(const Vector3& p, const Vector3& n, const Vector2& uv = Vector2(0.0f)) { return {p, n, uv}; }
 
 // A sphere of radius 0.5 whose upper half is lifted by `stretch` and lower half lowered by it
 // (stretch 0.5 makes the 2-high capsule), with `segments` around and `rings` from pole to pole.
-std::vector<ShapeVertex> Rounded(float stretch, int segments = 16, int rings = 10) {
+ShapeMesh Rounded(float stretch, int segments = 16, int rings = 10) {
   auto point = [=](int ring, int seg) {
     const float theta = kPi * ring / rings;  // 0 at the top
     const float phi = 2.0f * kPi * seg / segments;
@@ -43,7 +54,7 @@ std::vector<ShapeVertex> Rounded(float stretch, int segments = 16, int rings = 1
     p.y += ring <= rings / 2 ? stretch : -stretch;
     return V(p, n, Vector2(static_cast<float>(seg) / segments, 1.0f - static_cast<float>(ring) / rings));
   };
-  TriangleList t;
+  MeshBuilder t;
   for (int ring = 0; ring < rings; ++ring) {
     for (int seg = 0; seg < segments; ++seg) {
       const ShapeVertex a = point(ring, seg), b = point(ring, seg + 1);
@@ -72,9 +83,9 @@ std::vector<ShapeVertex> Rounded(float stretch, int segments = 16, int rings = 1
 
 // A prism or pyramid around the y axis: `sides` corners at `radius`, from `bottom` to `top`;
 // a `topRadius` of 0 makes a cone. `flat` gives each side its own normal (hex tiles).
-std::vector<ShapeVertex> Prism(int sides, float radius, float topRadius, float bottom, float top,
-                               float phase, bool flat, bool bottomCap = true) {
-  TriangleList t;
+ShapeMesh Prism(int sides, float radius, float topRadius, float bottom, float top,
+                float phase, bool flat, bool bottomCap = true) {
+  MeshBuilder t;
   auto corner = [&](int i, float r, float y) {
     const float a = phase + 2.0f * kPi * i / sides;
     return Vector3(r * std::cos(a), y, r * std::sin(a));
@@ -94,19 +105,22 @@ std::vector<ShapeVertex> Prism(int sides, float radius, float topRadius, float b
     t.Add(V(b0, n0, rim), V(b1, n1, rim), V(t1, n1, rim), faceNormal);
     if (topRadius > 0.0f) t.Add(V(b0, n0, rim), V(t1, n1, rim), V(t0, n0, rim), faceNormal);
     // Caps: fans from the centre, uv.x = distance to the rim in the fan's measure.
-    if (bottomCap) {
-      t.Add(V(Vector3(0, bottom, 0), vec3::kDown), V(b0, vec3::kDown, rim), V(b1, vec3::kDown, rim), vec3::kDown);
-    }
     if (topRadius > 0.0f) {
       t.Add(V(Vector3(0, top, 0), vec3::kUp), V(t0, vec3::kUp, rim), V(t1, vec3::kUp, rim), vec3::kUp);
     }
+  }
+  // The bottom last, with vertices of its own: the prism less its bottom is a prefix of it.
+  for (int i = 0; bottomCap && i < sides; ++i) {
+    const Vector3 b0 = corner(i, radius, bottom), b1 = corner(i + 1, radius, bottom);
+    const Vector2 rim(1.0f, 0.0f);
+    t.Add(V(Vector3(0, bottom, 0), vec3::kDown), V(b0, vec3::kDown, rim), V(b1, vec3::kDown, rim), vec3::kDown);
   }
   return t.Take();
 }
 
 // The top of the hex tile (Prism(6, ...) at y kHexHalfHeight) as a flat hexagon of four triangles.
-std::vector<ShapeVertex> HexTop() {
-  TriangleList t;
+ShapeMesh HexTop() {
+  MeshBuilder t;
   auto corner = [](int i) {
     const float a = 2.0f * kPi * i / 6.0f;
     return V(Vector3(std::cos(a), kHexHalfHeight, std::sin(a)), vec3::kUp);
@@ -115,8 +129,8 @@ std::vector<ShapeVertex> HexTop() {
   return t.Take();
 }
 
-std::vector<ShapeVertex> Box() {
-  TriangleList t;
+ShapeMesh Box() {
+  MeshBuilder t;
   for (int axis = 0; axis < 3; ++axis) {
     for (float sign : {-1.0f, 1.0f}) {
       Vector3 n(0.0f);
@@ -135,9 +149,9 @@ std::vector<ShapeVertex> Box() {
 }
 
 // The coin: a disc around the z axis with a rim.
-std::vector<ShapeVertex> Coin() {
+ShapeMesh Coin() {
   constexpr int kSegments = 24;
-  TriangleList t;
+  MeshBuilder t;
   auto at = [](int i, float z) {
     const float a = 2.0f * kPi * i / kSegments;
     return Vector3(0.5f * std::cos(a), 0.5f * std::sin(a), z);
@@ -156,8 +170,8 @@ std::vector<ShapeVertex> Coin() {
 }
 
 // A square grid, lifted into a curve by `bulge` (the face), in the plane given by `plane`.
-std::vector<ShapeVertex> Grid(int cells, bool horizontal, float bulge) {
-  TriangleList t;
+ShapeMesh Grid(int cells, bool horizontal, float bulge) {
+  MeshBuilder t;
   auto at = [&](int i, int j) {
     const float u = static_cast<float>(i) / cells, v = static_cast<float>(j) / cells;
     const float x = u - 0.5f, y = v - 0.5f;
@@ -189,7 +203,7 @@ glm::vec4 BoundingSphere(const std::vector<ShapeVertex>& vertices) {
 }
 }  // namespace
 
-std::vector<ShapeVertex> BuildShape(Shape shape) {
+ShapeMesh BuildShape(Shape shape) {
   switch (shape) {
     case Shape::Hex: return Prism(6, 1.0f, 1.0f, -kHexHalfHeight, kHexHalfHeight, 0.0f, true);
     case Shape::Box: return Box();
@@ -227,14 +241,29 @@ Shape CasterOf(Shape shape) {
   }
 }
 
+Shape IndexedAs(Shape shape) { return shape == Shape::HexNoBottom ? Shape::Hex : shape; }
+
+std::vector<ShapeVertex> ShapeMesh::Corners() const {
+  std::vector<ShapeVertex> corners;
+  corners.reserve(indices.size());
+  for (const uint32_t i : indices) corners.push_back(vertices[i]);
+  return corners;
+}
+
 ShapeLibrary ShapeLibrary::Build() {
   ShapeLibrary lib;
   for (int s = 0; s < kShapeCount; ++s) {
-    const std::vector<ShapeVertex> v = BuildShape(static_cast<Shape>(s));
-    lib.first[s] = static_cast<uint32_t>(lib.vertices.size());
-    lib.count[s] = static_cast<uint32_t>(v.size());
-    lib.bounds[s] = BoundingSphere(v);
-    lib.vertices.insert(lib.vertices.end(), v.begin(), v.end());
+    const ShapeMesh mesh = BuildShape(static_cast<Shape>(s));
+    const std::vector<ShapeVertex> corners = mesh.Corners();
+    lib.firstCorner[s] = static_cast<uint32_t>(lib.corners.size());
+    lib.cornerCount[s] = static_cast<uint32_t>(corners.size());
+    lib.firstVertex[s] = static_cast<uint32_t>(lib.vertices.size());
+    lib.vertexCount[s] = static_cast<uint32_t>(mesh.vertices.size());
+    lib.firstIndex[s] = static_cast<uint32_t>(lib.indices.size());
+    lib.bounds[s] = BoundingSphere(mesh.vertices);
+    lib.corners.insert(lib.corners.end(), corners.begin(), corners.end());
+    lib.vertices.insert(lib.vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
+    lib.indices.insert(lib.indices.end(), mesh.indices.begin(), mesh.indices.end());
   }
   return lib;
 }
