@@ -1,6 +1,6 @@
 #include "bots/bot.h"
 
-#include "bots/claimed_tiles.h"
+#include "floor/tile_fade.h"
 #include "match/game_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -32,7 +32,7 @@ void Bot::Update() {
   // The length is read again before every step: an entry removed at i lets the next one move
   // into its slot, and that one is advanced next frame.
   for (size_t i = 0; i < currentCol.size(); ++i) DestroyHexAnim(currentCol[i].get(), static_cast<int>(i));
-  claimed_tiles::Sink(DestroyableObject);
+  tile_fade::Sink(DestroyableObject);
   if (!GameController::gameStarted) return;
   if (myInteligenceLevel == InteligenceLevel::Idiot) {
     IdiotAI();

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "bots/bot.h"
-#include "bots/claimed_tiles.h"
+#include "floor/tile_fade.h"
 #include "platform/core/engine.h"
 
 void Bot::OnCollisionEnter(const Collision& collision) {
@@ -37,12 +37,12 @@ void Bot::DestroyHexAnim(GameObject* tile, int index) {
     DropEntry(i);
     return;
   }
-  if (!claimed_tiles::Fade(*tile, counters[i])) return;
+  if (!tile_fade::Fade(*tile, counters[i])) return;
   // Both come from the ground probe of the previous frame (the fading runs before the strategy).
   if (CurrentGround.get() == tile && !onAir) Jump();
   DropEntry(i);
   DestroyableObject.push_back(tile);
-  StartCoroutine(claimed_tiles::DestroyAfterSinking(DestroyableObject, tile));
+  StartCoroutine(tile_fade::DestroyAfterSinking(DestroyableObject, tile));
 }
 
 void Bot::DropEntry(size_t index) {

@@ -1,6 +1,6 @@
 #include "bots/leftover_tiles.h"
 
-#include "bots/claimed_tiles.h"
+#include "floor/tile_fade.h"
 #include "platform/core/engine.h"
 
 void LeftoverTiles::TakeOver(std::vector<Handle<GameObject>> currentCol, std::vector<float> counters,
@@ -14,13 +14,13 @@ void LeftoverTiles::TakeOver(std::vector<Handle<GameObject>> currentCol, std::ve
 
 void LeftoverTiles::Start() {
   // The bot's waits went with it: the tiles that were sinking get theirs afresh.
-  for (const auto& tile : DestroyableObject) StartCoroutine(claimed_tiles::DestroyAfterSinking(DestroyableObject, tile));
+  for (const auto& tile : DestroyableObject) StartCoroutine(tile_fade::DestroyAfterSinking(DestroyableObject, tile));
 }
 
 void LeftoverTiles::Update() {
   for (size_t i = 0; i < currentCol.size() && i < counters.size();) {
     GameObject* tile = currentCol[i].get();
-    if (tile && !claimed_tiles::Fade(*tile, counters[i])) {
+    if (tile && !tile_fade::Fade(*tile, counters[i])) {
       ++i;
       continue;
     }
@@ -28,8 +28,8 @@ void LeftoverTiles::Update() {
     currentCol.erase(currentCol.begin() + static_cast<std::ptrdiff_t>(i));
     if (!tile) continue;
     DestroyableObject.push_back(tile);
-    StartCoroutine(claimed_tiles::DestroyAfterSinking(DestroyableObject, tile));
+    StartCoroutine(tile_fade::DestroyAfterSinking(DestroyableObject, tile));
   }
-  claimed_tiles::Sink(DestroyableObject);
+  tile_fade::Sink(DestroyableObject);
   if (currentCol.empty() && DestroyableObject.empty()) Destroy(gameObject());
 }

@@ -173,14 +173,7 @@ void AddDragBuild(Engine& engine, GameObject* player, const Tunables& t, const B
   auto* move = player->AddComponent<PlayerMove>();
   move->jumpForce = t.Float("drag.jump_force", 220.0f, 0.0f, 2000.0f);
   move->nameTag = nameTag;
-  move->statsText = ui.statsText;
-  move->statText = ui.statText;
-  move->statText2 = ui.statText2;
-  move->endPanel = ui.endPanel;
-  move->collectedCoinText = ui.collectedCoinText;
-  move->bonusCoinText = ui.bonusCoinText;
-  move->totalCoinText = ui.totalCoinText;
-  move->inGamePanel = ui.inGamePanel;
+  move->ui = ui;
   player->AddComponent<PlayerSounds>();
   player->AddComponent<PlayerAnimation>();
   player->AddComponent<HexDestroyer>();

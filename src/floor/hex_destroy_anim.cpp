@@ -22,13 +22,7 @@ void HexDestroyAnim::OnCollisionEnter(const Collision& collision) {
 }
 
 void HexDestroyAnim::DestroyHexAnim(GameObject& tile, int i) {
-  const size_t index = static_cast<size_t>(i);
-  counters.at(index) += Time::deltaTime();
-  const float t = counters.at(index);
-  if (t <= tile_fade::kBreakSeconds) {
-    tile_fade::ApplyColourStage(tile, t);
-    return;
-  }
+  if (!tile_fade::Fade(tile, counters.at(static_cast<size_t>(i)))) return;
   counters.erase(counters.begin() + i);
   currentCol.erase(currentCol.begin() + i);
   Destroy(&tile);

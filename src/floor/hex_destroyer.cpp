@@ -1,6 +1,5 @@
 #include "floor/hex_destroyer.h"
 
-#include <algorithm>
 #include <exception>
 
 #include "floor/tile_fade.h"
@@ -9,14 +8,6 @@
 #include "player/player_manager.h"
 #include "player/player_move.h"
 #include "player/player_sounds.h"
-
-namespace {
-template <class T>
-void EraseFirst(std::vector<T>& list, const T& item) {
-  auto it = std::find(list.begin(), list.end(), item);
-  if (it != list.end()) list.erase(it);
-}
-}  // namespace
 
 void HexDestroyer::Start() {
   gm = GameObject::Find("GameManager");
@@ -27,11 +18,8 @@ void HexDestroyer::Start() {
 }
 
 void HexDestroyer::Update() {
-  const float dt = Time::deltaTime();
   // A sinking tile someone else has already destroyed just waits for its routine to drop it.
-  for (const Handle<GameObject>& tile : DestroyableObject) {
-    if (GameObject* t = tile.get()) tile_fade::SinkStep(*t, dt);
-  }
+  tile_fade::Sink(DestroyableObject);
   // An entry removed during the pass lets the next one slide into its slot; that one waits
   // for the next frame.
   for (size_t i = 0; i < currentCol.size(); ++i) DestroyHexAnim(currentCol.at(i), static_cast<int>(i));
@@ -72,11 +60,10 @@ void HexDestroyer::QueueStartPlatform() {
 }
 
 void HexDestroyer::RemoveTile(const Handle<GameObject>& tile, int i) {
-  // Both lists change together before anything that could fail, so they stay aligned.
+  // Both lists lose entry i before anything that could fail, so they stay aligned.
   const Handle<GameObject> removed = tile;  // `tile` may refer into currentCol
-  counters.at(static_cast<size_t>(i)) = 0.0f;
   counters.erase(counters.begin() + i);
-  EraseFirst(currentCol, removed);
+  currentCol.erase(currentCol.begin() + i);
   DestroyableObject.push_back(removed);
 
   try {
@@ -89,7 +76,7 @@ void HexDestroyer::RemoveTile(const Handle<GameObject>& tile, int i) {
   } catch (const std::exception&) {
     // A missing sound never keeps the tile in play.
   }
-  StartCoroutine(SinkAndDestroy(removed));
+  StartCoroutine(tile_fade::DestroyAfterSinking(DestroyableObject, removed));
 }
 
 void HexDestroyer::HopOffIfStandingOn(const Handle<GameObject>& tile) {
@@ -97,10 +84,4 @@ void HexDestroyer::HopOffIfStandingOn(const Handle<GameObject>& tile) {
   auto* move = GetComponent<PlayerMove>();
   if (!manager || !move) return;
   if (manager->currentGround == tile && manager->grounded && move->pp == PlayerMove::normal) move->Jump();
-}
-
-Routine HexDestroyer::SinkAndDestroy(Handle<GameObject> tile) {
-  co_await WaitForSecondsRealtime{tile_fade::kSinkSeconds};
-  EraseFirst(DestroyableObject, tile);
-  Destroy(tile.get());
 }

@@ -30,5 +30,4 @@ class HexDestroyer final : public Behaviour {
   void QueueStartPlatform();
   void RemoveTile(const Handle<GameObject>& tile, int i);
   void HopOffIfStandingOn(const Handle<GameObject>& tile);
-  Routine SinkAndDestroy(Handle<GameObject> tile);
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "floor/deneme.h"
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/render/mesh_renderer.h"
@@ -33,6 +34,25 @@ void SinkStep(GameObject& tile, float deltaTime) {
   const Vector3 p = transform.position();
   transform.SetPosition(Lerp(p, Vector3(p.x, p.y - 1.0f, p.z), t));
   if (Log::Enabled(LogLevel::Debug)) Debug::LogVerbose(Vector3Text(transform.position()));
+}
+
+bool Fade(GameObject& tile, float& counter) {
+  counter += Time::deltaTime();
+  if (counter > kBreakSeconds) return true;
+  ApplyColourStage(tile, counter);
+  return false;
+}
+
+void Sink(const std::vector<Handle<GameObject>>& sinking) {
+  for (const auto& tile : sinking) {
+    if (GameObject* t = tile.get()) SinkStep(*t, Time::deltaTime());
+  }
+}
+
+Routine DestroyAfterSinking(std::vector<Handle<GameObject>>& sinking, Handle<GameObject> tile) {
+  co_await WaitForSecondsRealtime{kSinkSeconds};
+  std::erase(sinking, tile);
+  if (GameObject* t = tile.get()) Destroy(t);
 }
 
 }  // namespace tile_fade

@@ -1,19 +1,15 @@
 #pragma once
-// The pieces every tile breaker shares (the drag-steered player's HexDestroyer, the player's own
-// copy, the bots' copy and the tile-owned HexDestroyAnim): the colour flicker of a claimed tile,
-// the moment it leaves play, and the sinking step of a tile on its way out.
+// The pieces every tile breaker shares (the drag-steered player's HexDestroyer, the
+// PlayerController, the bots and their LeftoverTiles, and the tile-owned HexDestroyAnim): the
+// colour flicker of a claimed tile, the moment it leaves play, and the sinking of a tile on its
+// way out until it is destroyed kSinkSeconds of real time later.
 //
-// A claimant keeps, per claimed tile, the seconds since the claim. On every frame it adds the
-// frame time, and then either the tile has passed kBreakSeconds (take it out of play) or
-// ApplyColourStage(tile, elapsed) flickers it one step further:
-//
-//   counters.at(i) += Time::deltaTime();
-//   if (counters.at(i) > tile_fade::kBreakSeconds) { ...remove the tile... }
-//   else tile_fade::ApplyColourStage(*tile, counters.at(i));
-//
-// A tile that sinks out moves with tile_fade::SinkStep(*tile, Time::deltaTime()) once per frame
-// until it is destroyed kSinkSeconds of real time after leaving play.
-class GameObject;
+// A claimant keeps, per claimed tile, the seconds since the claim, and calls Fade(tile, counter)
+// once per frame; once it returns true the tile leaves play.
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/core/routine.h"
 
 namespace tile_fade {
 
@@ -37,5 +33,16 @@ void ApplyColourStage(GameObject& tile, float elapsed);
 // One frame of sinking: moves the tile down by clamp(5 x deltaTime, 0, 1) (x and z stay) and
 // writes its new position to the debug log.
 void SinkStep(GameObject& tile, float deltaTime);
+
+// Adds the frame time to `counter` and flickers `tile` one step; true once the tile has been
+// fading longer than kBreakSeconds (it is then left as it is, for the caller to take out).
+bool Fade(GameObject& tile, float& counter);
+
+// One frame of sinking for every tile of `sinking` that still exists.
+void Sink(const std::vector<Handle<GameObject>>& sinking);
+
+// Waits kSinkSeconds in real time, then takes `tile` out of `sinking` and destroys it. Start it
+// on the behaviour that owns `sinking`: it stops with that behaviour.
+Routine DestroyAfterSinking(std::vector<Handle<GameObject>>& sinking, Handle<GameObject> tile);
 
 }  // namespace tile_fade

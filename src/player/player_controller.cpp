@@ -137,13 +137,8 @@ void PlayerController::DestroyHexAnim(const Handle<GameObject>& tile, size_t i) 
     return;
   }
 
-  counters[i] += Time::deltaTime();
-  if (counters[i] <= tile_fade::kBreakSeconds) {
-    tile_fade::ApplyColourStage(*object, counters[i]);
-    return;
-  }
+  if (!tile_fade::Fade(*object, counters[i])) return;
 
-  counters[i] = 0.0f;
   counters.erase(counters.begin() + static_cast<std::ptrdiff_t>(i));
   if (CurrentGround == tile && !onAir) Jump();  // hop off the tile vanishing underfoot
   currentCol.erase(currentCol.begin() + static_cast<std::ptrdiff_t>(i));

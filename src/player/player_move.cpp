@@ -110,18 +110,15 @@ void PlayerMove::EnterLava() {
     const int place = Standings::TakePlace(PlayerPrefs::GetString("PlayerName"), true);
     const int bonus = Standings::PlaceBonus(place);
     const std::string placeText = std::to_string(place);
-    Standings::SetText(statsText, "YOU ARE #" + placeText + "!");
-    Standings::SetText(statText, placeText);
-    Standings::SetText(statText2, placeText);
+    Standings::SetText(ui.statsText, "YOU ARE #" + placeText + "!");
+    Standings::SetText(ui.statText, placeText);
+    Standings::SetText(ui.statText2, placeText);
     Standings::AddCoins(bonus);
     Standings::WriteTimeText(timer);
-    Standings::SetText(bonusCoinText, std::to_string(bonus));
-    Standings::SetText(collectedCoinText, std::to_string(collectedCoin));
-    Standings::SetText(totalCoinText, std::to_string(collectedCoin + bonus));
+    Standings::WriteCoinSummary(ui, bonus, collectedCoin);
     totally = collectedCoin + bonus;  // the total shown on the end panel, which the reward doubles
     Destroy(gameObject());
-    if (GameObject* panel = inGamePanel.get()) panel->SetActive(false);
-    if (GameObject* panel = endPanel.get()) panel->SetActive(true);
+    Standings::ShowEndPanel(ui);
   }
   Standings::WriteTimeText(timer);
 }

@@ -2,10 +2,10 @@
 // The drag-steered player: steers and runs by pointer drags, leaps where the floor ahead ends,
 // counts coins, and handles its fall into the lava. Sounds, animation and the tile breaker are
 // separate components on the same object; shared flags live on the holder (PlayerManager).
+#include "match/match_ui.h"
 #include "platform/core/component.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/ui/ui.h"
 
 class PlayerManager;
 
@@ -31,14 +31,7 @@ class PlayerMove final : public Behaviour {
   // The coin total of the last match, doubled by the double-coin reward.
   static inline int totally = 0;
 
-  Handle<Text> statsText;
-  Handle<Text> statText;
-  Handle<Text> statText2;
-  Handle<GameObject> endPanel;
-  Handle<Text> collectedCoinText;
-  Handle<Text> bonusCoinText;
-  Handle<Text> totalCoinText;
-  Handle<GameObject> inGamePanel;
+  MatchUi ui;  // end-of-match labels and panels
   bool lavaEntered = false;
 
  private:

@@ -134,4 +134,13 @@ TEST(RandomTest, SameSeedSameSequence) {
   }
 }
 
+// The spawn shuffle must replay bit for bit whatever the compiler: each double takes its two
+// draws in one fixed order.
+TEST(RandomTest, SeededDoublesAreFixed) {
+  SystemRandom s(7);
+  for (double expected : {0.31494251542329177, 0.50951500160318564, 0.73746830397294894}) {
+    EXPECT_EQ(s.NextDouble(), expected);
+  }
+}
+
 }  // namespace

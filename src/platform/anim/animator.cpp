@@ -2,13 +2,7 @@
 
 #include "platform/core/engine.h"
 
-void Animator::Play(const std::string& state) {
-  if (state == state_) return;
-  previous_ = state_;
-  state_ = state;
-  stateTime_ = 0.0f;
-  blend_ = 1.0f;
-}
+void Animator::Play(const std::string& state) { CrossFade(state, 0.0f); }
 
 void Animator::CrossFade(const std::string& state, float normalizedTransition) {
   if (state == state_) return;

@@ -100,25 +100,21 @@ GameObject* Engine::Copy(const GameObject& original, GameObject* parent) {
 }
 
 GameObject* Engine::Instantiate(const GameObject& original, GameObject* parent) {
-  const bool wasBuilding = building_;
-  building_ = true;  // hold the creation hooks until the whole copy exists
-  GameObject* copy = Copy(original, parent);
-  copy->name_ += "(Clone)";
-  building_ = wasBuilding;
-  if (!building_ && copy->activeInHierarchy()) {
-    AwakeSubtree(*copy);
-    copy->PropagateActive(true);
-  }
-  return copy;
+  return Spawn(original, parent, nullptr);
 }
 
 GameObject* Engine::Instantiate(const GameObject& original, const Vector3& position,
                                 const Quaternion& rotation) {
+  const Pose pose{position, rotation};
+  return Spawn(original, nullptr, &pose);
+}
+
+GameObject* Engine::Spawn(const GameObject& original, GameObject* parent, const Pose* pose) {
   const bool wasBuilding = building_;
-  building_ = true;
-  GameObject* copy = Copy(original, nullptr);
+  building_ = true;  // hold the creation hooks until the whole copy exists
+  GameObject* copy = Copy(original, parent);
   copy->name_ += "(Clone)";
-  copy->transform_.SetPositionAndRotation(position, rotation);
+  if (pose) copy->transform_.SetPositionAndRotation(pose->position, pose->rotation);
   building_ = wasBuilding;
   if (!building_ && copy->activeInHierarchy()) {
     AwakeSubtree(*copy);

@@ -122,6 +122,13 @@ class Engine {
   void DeleteObject(GameObject* object);
   void CarryOutSceneLoad(int sceneIndex);
   GameObject* Copy(const GameObject& original, GameObject* parent);
+  struct Pose {
+    Vector3 position;
+    Quaternion rotation;
+  };
+  // Copies `original` under `parent`, placed at `pose` in the world when given, and lets the
+  // copy enter play once it is whole.
+  GameObject* Spawn(const GameObject& original, GameObject* parent, const Pose* pose);
 
   struct RoutineEntry {
     Handle<Behaviour> owner;

@@ -27,7 +27,11 @@ uint32_t Pcg32::NextBelow(uint32_t bound) {
 }
 
 double Pcg32::NextDouble() {
-  const uint64_t bits = (static_cast<uint64_t>(Next()) << 21) ^ (Next() >> 11);
+  // Two draws in a fixed order: operands of one expression may be evaluated in either order,
+  // which would make a seeded sequence depend on the compiler.
+  const uint64_t high = Next();
+  const uint32_t low = Next();
+  const uint64_t bits = (high << 21) ^ (low >> 11);
   return static_cast<double>(bits & ((1ULL << 53) - 1)) / static_cast<double>(1ULL << 53);
 }
 

@@ -52,7 +52,7 @@ class ScriptedInput final : public InputSource {
   void KeyUp(KeyCode key);
   void SetAxis(const std::string& name, float value);
   void SetScreenSize(const Vector2& size) { screen_ = size; }
-  bool pointerHeld(int button = 0) const { return held_[button]; }
+  bool pointerHeld(int button = 0) const { return button >= 0 && button < InputFrame::kButtons && held_[button]; }
   const Vector2& pointer() const { return pointer_; }
 
   void Poll(InputFrame& frame) override;

@@ -7,12 +7,12 @@
 #include "platform/physics/physics.h"
 
 namespace {
-auto KeyOf(const ContactTracker::Touch& t) { return std::make_tuple(t.keyA, t.keyB, t.trigger); }
-}  // namespace
-
-bool ContactTracker::Less(const Pair& p, uint64_t a, uint64_t b, bool trigger) {
-  return std::make_tuple(p.keyA, p.keyB, p.trigger) < std::make_tuple(a, b, trigger);
+// What orders and identifies a contact, for touches and pairs alike.
+template <class T>
+auto KeyOf(const T& t) {
+  return std::make_tuple(t.keyA, t.keyB, t.trigger);
 }
+}  // namespace
 
 void ContactTracker::Update(const std::vector<Touch>& touches) {
   std::vector<Pair> next;
@@ -24,16 +24,14 @@ void ContactTracker::Update(const std::vector<Touch>& touches) {
       ++j;  // one contact per pair of colliders
       continue;
     }
-    const bool pairFirst = j == touches.size() ||
-                           (i < pairs_.size() && Less(pairs_[i], touches[j].keyA, touches[j].keyB, touches[j].trigger));
+    const bool pairFirst = j == touches.size() || (i < pairs_.size() && KeyOf(pairs_[i]) < KeyOf(touches[j]));
     if (pairFirst) {
       const Pair& ended = pairs_[i++];
       queue_.push_back({Kind::End, ended, ended.heardA, ended.heardB});
       continue;
     }
     const Touch& t = touches[j++];
-    const bool kept = i < pairs_.size() && pairs_[i].keyA == t.keyA && pairs_[i].keyB == t.keyB &&
-                      pairs_[i].trigger == t.trigger;
+    const bool kept = i < pairs_.size() && KeyOf(pairs_[i]) == KeyOf(t);
     Pair pair = kept ? pairs_[i++] : Pair{t.keyA, t.keyB, t.trigger, t.a, t.b, {}, {}};
     pair.point = t.point;
     pair.normal = t.normal;
@@ -73,10 +71,9 @@ void ContactTracker::Deliver() {
 }
 
 ContactTracker::Pair* ContactTracker::FindLive(const Pair& p) {
-  auto it = std::lower_bound(pairs_.begin(), pairs_.end(), p, [](const Pair& x, const Pair& y) {
-    return Less(x, y.keyA, y.keyB, y.trigger);
-  });
-  if (it == pairs_.end() || it->keyA != p.keyA || it->keyB != p.keyB || it->trigger != p.trigger) return nullptr;
+  auto it = std::lower_bound(pairs_.begin(), pairs_.end(), p,
+                             [](const Pair& x, const Pair& y) { return KeyOf(x) < KeyOf(y); });
+  if (it == pairs_.end() || KeyOf(*it) != KeyOf(p)) return nullptr;
   return &*it;
 }
 

@@ -68,7 +68,6 @@ class ContactTracker {
     bool toB;
   };
 
-  static bool Less(const Pair& p, uint64_t a, uint64_t b, bool trigger);
   Pair* FindLive(const Pair& p);
   void Send(const Event& event, bool sideA);
   bool Present(const Handle<Collider>& c, uint64_t key) const;

@@ -2,16 +2,17 @@
 
 #include <algorithm>
 
+ImU32 ToImColor(const Color& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.x, c.y, c.z, c.w)); }
+
 namespace {
-ImU32 U32(const Color& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.x, c.y, c.z, c.w)); }
 Color Shade(const Color& c, float f) { return Color(glm::clamp(Vector3(c) * f, 0.0f, 1.0f), c.w); }
 
 void Speaker(ImDrawList* list, const ImVec2& min, const ImVec2& max, const Color& color, bool on) {
   const float w = max.x - min.x, h = max.y - min.y;
   const float s = std::min(w, h);
   const ImVec2 c((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f);
-  list->AddCircleFilled(c, s * 0.48f, U32(Color(0.05f, 0.05f, 0.12f, 0.6f * color.w)), 32);
-  const ImU32 ink = U32(Color(1.0f, 1.0f, 1.0f, color.w));
+  list->AddCircleFilled(c, s * 0.48f, ToImColor(Color(0.05f, 0.05f, 0.12f, 0.6f * color.w)), 32);
+  const ImU32 ink = ToImColor(Color(1.0f, 1.0f, 1.0f, color.w));
   const float u = s * 0.1f;
   list->AddRectFilled(ImVec2(c.x - 2.6f * u, c.y - u), ImVec2(c.x - 1.4f * u, c.y + u), ink);
   const ImVec2 cone[4] = {ImVec2(c.x - 1.4f * u, c.y - u), ImVec2(c.x + 0.2f * u, c.y - 2.4f * u),
@@ -23,7 +24,7 @@ void Speaker(ImDrawList* list, const ImVec2& min, const ImVec2& max, const Color
       list->PathStroke(ink, 0, u * 0.45f);
     }
   } else {
-    const ImU32 red = U32(Color(0.95f, 0.25f, 0.2f, color.w));
+    const ImU32 red = ToImColor(Color(0.95f, 0.25f, 0.2f, color.w));
     list->AddLine(ImVec2(c.x + 0.9f * u, c.y - 1.2f * u), ImVec2(c.x + 3.1f * u, c.y + 1.2f * u), red, u * 0.55f);
     list->AddLine(ImVec2(c.x + 0.9f * u, c.y + 1.2f * u), ImVec2(c.x + 3.1f * u, c.y - 1.2f * u), red, u * 0.55f);
   }
@@ -35,18 +36,20 @@ void DrawSprite(ImDrawList* list, const std::string& sprite, const ImVec2& min, 
   if (max.x <= min.x || max.y <= min.y || color.w <= 0.0f) return;
   const float round = std::min({18.0f * scale, (max.x - min.x) * 0.5f, (max.y - min.y) * 0.5f});
   if (sprite == "panel") {
-    list->AddRectFilled(min, max, U32(color), round);
-    list->AddRect(min, max, U32(Color(1.0f, 1.0f, 1.0f, 0.25f * color.w)), round, 0, std::max(1.0f, 2.0f * scale));
+    list->AddRectFilled(min, max, ToImColor(color), round);
+    list->AddRect(min, max, ToImColor(Color(1.0f, 1.0f, 1.0f, 0.25f * color.w)), round, 0,
+                  std::max(1.0f, 2.0f * scale));
   } else if (sprite == "button") {
     const float lip = std::max(2.0f, 5.0f * scale);
-    list->AddRectFilled(ImVec2(min.x, min.y + lip), max, U32(Shade(color, 0.7f)), round);
-    list->AddRectFilled(min, ImVec2(max.x, max.y - lip), U32(color), round);
+    list->AddRectFilled(ImVec2(min.x, min.y + lip), max, ToImColor(Shade(color, 0.7f)), round);
+    list->AddRectFilled(min, ImVec2(max.x, max.y - lip), ToImColor(color), round);
+    const ImU32 shine = ToImColor(Color(1, 1, 1, 0.22f * color.w));
+    const ImU32 clear = ToImColor(Color(1, 1, 1, 0.0f));
     list->AddRectFilledMultiColor(ImVec2(min.x + round, min.y + lip), ImVec2(max.x - round, (min.y + max.y) * 0.5f),
-                                  U32(Color(1, 1, 1, 0.22f * color.w)), U32(Color(1, 1, 1, 0.22f * color.w)),
-                                  U32(Color(1, 1, 1, 0.0f)), U32(Color(1, 1, 1, 0.0f)));
+                                  shine, shine, clear, clear);
   } else if (sprite == "sound_on" || sprite == "sound_off") {
     Speaker(list, min, max, color, sprite == "sound_on");
   } else {
-    list->AddRectFilled(min, max, U32(color), sprite.empty() ? 0.0f : round);
+    list->AddRectFilled(min, max, ToImColor(color), sprite.empty() ? 0.0f : round);
   }
 }

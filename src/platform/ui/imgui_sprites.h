@@ -8,5 +8,8 @@
 
 #include "platform/core/math.h"
 
+// A colour as ImGui packs it.
+ImU32 ToImColor(const Color& c);
+
 void DrawSprite(ImDrawList* list, const std::string& sprite, const ImVec2& min, const ImVec2& max, const Color& color,
                 float scale);

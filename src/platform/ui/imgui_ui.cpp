@@ -21,8 +21,6 @@ namespace {
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr float kFontPixels = 48.0f;  // the atlas size; text is scaled from it
 
-ImU32 ToImColor(const Color& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.x, c.y, c.z, c.w)); }
-
 // A UIRect (origin bottom left) as ImGui corners (origin top left).
 struct Box {
   ImVec2 min, max;

@@ -7,6 +7,9 @@
 #include "platform/render/camera_view.h"
 
 namespace {
+// The second and later bytes of a UTF-8 code point.
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
 // Scrollbars run along their longer side; value 0 is the bottom (or the left).
 void DragTo(Scrollbar& bar, const Vector2& at, const Vector2& screen) {
   const auto* rect = bar.GetComponent<UIRect>();
@@ -72,9 +75,7 @@ void PointerRouter::PointerUp(const Vector2& at, const Vector2& screen) {
 }
 
 size_t Utf8Length(const std::string& text) {
-  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
+  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) { return !IsContinuationByte(c); }));
 }
 
 void PointerRouter::Type(const std::string& text) {
@@ -84,7 +85,7 @@ void PointerRouter::Type(const std::string& text) {
   size_t i = 0;
   while (i < text.size()) {
     size_t next = i + 1;
-    while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) ++next;
+    while (next < text.size() && IsContinuationByte(text[next])) ++next;
     if (static_cast<unsigned char>(text[i]) < 0x20) {
       i = next;  // no control characters in a name
       continue;
@@ -102,7 +103,7 @@ void PointerRouter::Key(KeyCode key) {
     field_ = nullptr;
   } else if (key == KeyCode::Backspace && !field->text.empty()) {
     size_t end = field->text.size() - 1;
-    while (end > 0 && (static_cast<unsigned char>(field->text[end]) & 0xC0) == 0x80) --end;
+    while (end > 0 && IsContinuationByte(field->text[end])) --end;
     field->text.erase(end);
   }
 }

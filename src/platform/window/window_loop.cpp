@@ -19,6 +19,9 @@ using Clock = std::chrono::steady_clock;
 constexpr float kLongestFrame = 0.1f;  // a stall (a drag of the window, a breakpoint) counts as this
 constexpr int kFrameRateCap = 240;     // without a target and without vsync, do not spin a core
 
+// Milliseconds as the stats line shows them: one decimal.
+std::string Ms(double ms) { return FloatText(std::round(static_cast<float>(ms) * 10.0f) / 10.0f); }
+
 std::string ScreenshotPath(const std::string& dir, int index) {
   const std::time_t now = std::time(nullptr);
   char stamp[32] = {};
@@ -88,10 +91,8 @@ bool RunWindowLoop(Engine& engine, ScriptedInput& input, const WindowOptions& wi
     const RenderStats& stats = renderer->stats();
     std::string line;
     if (showStats) {
-      line = Str("draw calls ", stats.drawCalls, " + ui ", ui->drawCalls(), "   render ",
-                 FloatText(std::round(static_cast<float>(stats.renderMs) * 10.0f) / 10.0f), " ms   frame ",
-                 FloatText(std::round(static_cast<float>(smoothedMs) * 10.0f) / 10.0f), " ms   shapes ",
-                 stats.drawn, " of ", stats.instances);
+      line = Str("draw calls ", stats.drawCalls, " + ui ", ui->drawCalls(), "   render ", Ms(stats.renderMs),
+                 " ms   frame ", Ms(smoothedMs), " ms   shapes ", stats.drawn, " of ", stats.instances);
     }
     ui->Draw(engine, {size, router.focusedField(), line});
     std::string shotPath;
