@@ -15,7 +15,7 @@ struct Anchors {
   Vector2 offsetMin, offsetMax;  // reference pixels
 };
 
-const Color kPanelColor{0.05f, 0.05f, 0.12f, 0.75f};
+const Color kPanelColor{0.05f, 0.05f, 0.12f, 0.88f};
 const Color kButtonColor{0.98f, 0.72f, 0.10f, 1.0f};
 const Color kTextColor{1.0f};
 
