@@ -16,15 +16,7 @@ class BotEliminationTest : public BotFixture {
     controller = holder->AddComponent<GameController>();
     controller->SetEnabled(false);  // only its time label is used here
     controller->timeText = Label("timeText");
-    ui.statsText = Label("statsText");
-    ui.statText = Label("statText");
-    ui.statText2 = Label("statText2");
-    ui.bonusCoinText = Label("bonusCoinText");
-    ui.collectedCoinText = Label("collectedCoinText");
-    ui.totalCoinText = Label("totalCoinText");
-    ui.inGamePanel = engine.CreateGameObject("inGamePanel");
-    ui.endPanel = engine.CreateGameObject("endPanel");
-    ui.endPanel->SetActive(false);
+    ui = MakeMatchUi(engine, "-");
     player = engine.CreateGameObject("Player");
     player->SetTag("Player");
     player->AddComponent<CapsuleCollider>();

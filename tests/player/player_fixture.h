@@ -50,28 +50,11 @@ class PlayerFixture : public ::testing::Test {
     PlayerMove::totally = 0;
   }
 
-  // The end-of-match labels and panels, as the scene's UI would hold them.
-  MatchUi MakeUi() {
-    GameObject* canvas = engine.CreateGameObject("Canvas");
-    auto label = [&](const char* name) { return engine.CreateGameObject(name, canvas)->AddComponent<Text>(); };
-    MatchUi made;
-    made.statsText = label("statsText");
-    made.statText = label("statText");
-    made.statText2 = label("statText2");
-    made.bonusCoinText = label("bonusCoinText");
-    made.collectedCoinText = label("collectedCoinText");
-    made.totalCoinText = label("totalCoinText");
-    made.coinText = label("coinText");
-    made.inGamePanel = engine.CreateGameObject("InGamePanel", canvas);
-    made.endPanel = engine.CreateGameObject("EndPanel", canvas);
-    made.endPanel->SetActive(false);
-    return made;
-  }
 
   // The player of `build` with its feet at `feet`, facing `yaw` degrees.
   GameObject* MakePlayer(PlayerBuild build, const Vector3& feet, float yaw = 0.0f) {
     gm = BuildGameManager(engine);
-    ui = MakeUi();
+    ui = MakeMatchUi(engine);
     GameObject* player = BuildPlayer(engine, build, ui);
     player->transform().SetPosition(feet + Vector3(0.0f, kFootLift, 0.0f));
     player->transform().SetEulerAngles({0.0f, yaw, 0.0f});
