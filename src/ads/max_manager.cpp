@@ -34,21 +34,18 @@ void MaxManager::LoadInterstitial() { AdSdk::active().Load(AdKind::Interstitial,
 void MaxManager::LoadRewardedAd() { AdSdk::active().Load(AdKind::Rewarded, rewardedAdUnitId); }
 
 void MaxManager::ShowInter(const std::string& value) {
-  AdSdk& sdk = AdSdk::active();
-  if (!sdk.IsReady(AdKind::Interstitial, interstitialAdUnitId)) return;
-  Time::SetTimeScale(0.0f);
-  StopMusic("Pause");
-  currentInter = value;
-  sdk.Show(AdKind::Interstitial, interstitialAdUnitId, value);
+  Show(AdKind::Interstitial, interstitialAdUnitId, value, currentInter);
 }
 
-void MaxManager::ShowRewarded(const std::string& value) {
+void MaxManager::ShowRewarded(const std::string& value) { Show(AdKind::Rewarded, rewardedAdUnitId, value, currentreward); }
+
+void MaxManager::Show(AdKind kind, const std::string& unitId, const std::string& value, std::string& placement) {
   AdSdk& sdk = AdSdk::active();
-  if (!sdk.IsReady(AdKind::Rewarded, rewardedAdUnitId)) return;
+  if (!sdk.IsReady(kind, unitId)) return;
   Time::SetTimeScale(0.0f);
   StopMusic("Pause");
-  currentreward = value;
-  sdk.Show(AdKind::Rewarded, rewardedAdUnitId, value);
+  placement = value;
+  sdk.Show(kind, unitId, value);
 }
 
 void MaxManager::OnAdNotice(const AdNotice& notice) {

@@ -34,6 +34,9 @@ class MaxManager final : public Behaviour {
   static constexpr int kGiftCoins = 200;
 
  private:
+  // Freezes the game, stops the music and shows the ad of `kind` when one is ready; `placement`
+  // keeps `value` for when the ad ends.
+  void Show(AdKind kind, const std::string& unitId, const std::string& value, std::string& placement);
   void OnAdNotice(const AdNotice& notice);
   void OnLoadFailed(AdKind kind);
   void OnInterstitialHidden();
