@@ -1,5 +1,5 @@
+#include <algorithm>
 #include <cstdio>
-#include <map>
 
 #include "app/commands.h"
 #include "app/data_dir.h"
@@ -8,16 +8,35 @@
 namespace {
 using Command = int (*)(const CommonOptions&, const std::vector<std::string>&);
 
-const std::map<std::string, Command>& Commands() {
-  static const std::map<std::string, Command> commands = {
-      {"play", RunPlay},   {"simulate", RunSimulate}, {"screenshot", RunScreenshot},
-      {"prefs", RunPrefs}, {"run", RunScript},
+struct CommandEntry {
+  const char* name;
+  Command run;
+  std::vector<CommandSummary> lines;  // the command's lines in the usage text
+};
+
+const std::vector<CommandEntry>& Commands() {
+  static const std::vector<CommandEntry> commands = {
+      {"play", RunPlay, {{"play", "play in a window (the default)"}}},
+      {"simulate", RunSimulate, {{"simulate", "headless matches, reported one by one"}}},
+      {"screenshot", RunScreenshot, {{"screenshot", "render one view to PNG"}}},
+      {"prefs", RunPrefs,
+       {{"prefs list", "every stored setting: KEY TYPE VALUE"},
+        {"prefs get KEY", "one setting (its default when never written)"},
+        {"prefs set KEY int|float|string VALUE", "store one setting"},
+        {"prefs reset", "remove every stored setting"}}},
+      {"run", RunScript, {{"run SCRIPT", "headless scripted session"}}},
   };
   return commands;
 }
 
+std::string Usage() {
+  std::vector<CommandSummary> lines;
+  for (const CommandEntry& c : Commands()) lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+  return UsageText(lines);
+}
+
 int UsageError(const std::string& problem) {
-  std::fprintf(stderr, "crumble: %s\n\n%s", problem.c_str(), UsageText());
+  std::fprintf(stderr, "crumble: %s\n\n%s", problem.c_str(), Usage().c_str());
   return kExitUsage;
 }
 }  // namespace
@@ -27,14 +46,15 @@ int main(int argc, char** argv) {
   auto line = ParseCommandLine(std::vector<std::string>(argv, argv + argc), error);
   if (!line) return UsageError(error);
   if (line->help) {
-    std::fputs(UsageText(), stdout);
+    std::fputs(Usage().c_str(), stdout);
     return kExitOk;
   }
   if (line->version) {
     std::printf("crumble %s\n", CRUMBLE_VERSION);
     return kExitOk;
   }
-  const auto command = Commands().find(line->command);
+  const auto command = std::find_if(Commands().begin(), Commands().end(),
+                                    [&](const CommandEntry& c) { return c.name == line->command; });
   if (command == Commands().end()) return UsageError("unknown command \"" + line->command + "\"");
 
   CommonOptions& options = line->options;
@@ -48,5 +68,5 @@ int main(int argc, char** argv) {
     options.config = std::move(*config);
   }
   if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
-  return command->second(options, line->args);
+  return command->run(options, line->args);
 }

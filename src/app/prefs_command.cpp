@@ -3,16 +3,19 @@
 #include <cstdio>
 
 #include "app/commands.h"
+#include "app/flags.h"
 #include "app/parse_number.h"
 #include "app/data_dir.h"
 #include "match/stored_keys.h"
 #include "platform/prefs/prefs_store.h"
 
 namespace {
-constexpr const char* kUsage = "usage: crumble prefs list | get KEY | set KEY int|float|string VALUE | reset\n";
+// No flags: the words are the action and its arguments ("-5" is a value; `--` before a value
+// that starts with "--").
+const FlagTable kFlags("crumble prefs list | get KEY | set KEY int|float|string VALUE | reset", {});
 
 int Usage(const std::string& problem) {
-  std::fprintf(stderr, "crumble prefs: %s\n%s", problem.c_str(), kUsage);
+  std::fprintf(stderr, "crumble prefs: %s\n\n%s", problem.c_str(), kFlags.Usage().c_str());
   return kExitUsage;
 }
 
@@ -54,7 +57,9 @@ int Get(const std::string& key) {
 }
 }  // namespace
 
-int RunPrefs(const CommonOptions& options, const std::vector<std::string>& args) {
+int RunPrefs(const CommonOptions& options, const std::vector<std::string>& words) {
+  std::vector<std::string> args;
+  if (const auto exit = ParseCommandFlags("prefs", kFlags, words, &args)) return *exit;
   if (args.empty()) return Usage("missing action");
   const std::string& action = args[0];
   const size_t wanted = action == "get" ? 2 : action == "set" ? 4 : 1;

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/commands.h"
+#include "app/flags.h"
 #include "app/parse_number.h"
 #include "app/data_dir.h"
 #include "app/game_session.h"
@@ -22,10 +23,7 @@
 
 namespace {
 
-const char* kRunUsage = R"(usage: crumble run SCRIPT [OPTIONS]
-  --player controller|drag  the player's build (default controller)
-  --persist                 play on the data directory's store instead of one in memory
-  --log-level L             (common option) the game's log on stderr; errors only by default
+const char* kScriptSyntax = R"(common options: --log-level L shows the game's log on stderr (errors only by default).
 The script has one step a line (# starts a comment); frames are 1/60 s:
   press NAME       press the button on the scene object NAME (fails if it cannot be pressed)
   down X Y         put the pointer down at pixel (X, Y), origin bottom left
@@ -37,6 +35,21 @@ The script has one step a line (# starts a comment); frames are 1/60 s:
   frames N         run N frames
   dump             print the state as one JSON object on stdout
 )";
+
+struct RunOptions {
+  PlayerBuild build = PlayerBuild::Controller;
+  bool persist = false;
+};
+
+FlagTable RunFlags(RunOptions& o) {
+  return FlagTable("crumble run SCRIPT [OPTIONS]",
+                   {
+                       Flag::Choice("--player", "the player's build (default controller)", o.build,
+                              {{"controller", PlayerBuild::Controller}, {"drag", PlayerBuild::Drag}}),
+                       Flag::Switch("--persist", "play on the data directory's store instead of one in memory", o.persist),
+                   },
+                   kScriptSyntax);
+}
 
 constexpr float kFrame = 1.0f / 60.0f;
 
@@ -176,28 +189,17 @@ bool RunStep(const Step& step, GameSession& session, std::string& error) {
 }  // namespace
 
 int RunScript(const CommonOptions& options, const std::vector<std::string>& args) {
-  std::string path;
-  PlayerBuild build = PlayerBuild::Controller;
-  bool persist = false;
-  std::string error;
-  for (size_t i = 0; i < args.size() && error.empty(); ++i) {
-    if (args[i] == "--persist") {
-      persist = true;
-    } else if (args[i] == "--player" && i + 1 < args.size() && (args[i + 1] == "controller" || args[i + 1] == "drag")) {
-      build = args[++i] == "drag" ? PlayerBuild::Drag : PlayerBuild::Controller;
-    } else if (args[i].rfind("--", 0) == 0) {
-      error = "unknown option or missing value \"" + args[i] + "\"";
-    } else if (path.empty()) {
-      path = args[i];
-    } else {
-      error = "one script only, not also \"" + args[i] + "\"";
-    }
-  }
-  if (error.empty() && path.empty()) error = "SCRIPT is needed";
-  if (!error.empty()) {
-    std::fprintf(stderr, "crumble run: %s\n\n%s", error.c_str(), kRunUsage);
+  RunOptions o;
+  const FlagTable flags = RunFlags(o);
+  std::vector<std::string> positional;
+  if (const auto exit = ParseCommandFlags("run", flags, args, &positional)) return *exit;
+  if (positional.size() != 1) {
+    const std::string problem = positional.empty() ? "SCRIPT is needed" : "one script only, not also \"" + positional[1] + "\"";
+    std::fprintf(stderr, "crumble run: %s\n\n%s", problem.c_str(), flags.Usage().c_str());
     return kExitUsage;
   }
+  const std::string& path = positional[0];
+  std::string error;
 
   std::ifstream file(path);
   if (!file) {
@@ -210,14 +212,14 @@ int RunScript(const CommonOptions& options, const std::vector<std::string>& args
     Step step;
     step.line = ++lineNumber;
     if (!ParseStep(line, step, error)) {
-      std::fprintf(stderr, "crumble run: %s:%d: %s\n\n%s", path.c_str(), lineNumber, error.c_str(), kRunUsage);
+      std::fprintf(stderr, "crumble run: %s:%d: %s\n\n%s", path.c_str(), lineNumber, error.c_str(), flags.Usage().c_str());
       return kExitUsage;
     }
     if (!step.verb.empty()) steps.push_back(step);
   }
 
   QuietHeadlessLog(options);
-  if (persist) {
+  if (o.persist) {
     if (const auto problem = OpenDataDir(options)) {
       std::fprintf(stderr, "crumble run: %s\n", problem->c_str());
       return kExitFailure;
@@ -226,7 +228,7 @@ int RunScript(const CommonOptions& options, const std::vector<std::string>& args
     PrefsStore::Install(nullptr);
   }
   try {
-    GameSession session(GameSessionOptions{.seed = options.seed, .scene = {.playerBuild = build}});
+    GameSession session(GameSessionOptions{.seed = options.seed, .scene = {.playerBuild = o.build}});
     session.Frame(kFrame);  // the scene's start hooks
     for (const Step& step : steps) {
       if (!RunStep(step, session, error)) {

@@ -10,7 +10,7 @@
 #include <fstream>
 
 #include "app/autopilot.h"
-#include "app/parse_number.h"
+#include "app/flags.h"
 #include "app/commands.h"
 #include "app/game_session.h"
 #include "content/tunables.h"
@@ -24,13 +24,6 @@
 #include "platform/window/window.h"
 
 namespace {
-const char* kScreenshotUsage = R"(usage: crumble screenshot --view menu|match|end --out FILE [OPTIONS]
-  --size WxH       image size in pixels, each side 16 to 8192 (default 1280x720)
-  --level N        the level to show (0 to 7; default the first)
-  --stats          print draw calls and render time of the view
-  --seed S         (common option) seed of the run (default 1)
-)";
-
 constexpr int kMaxSide = 8192;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kMatchSeconds = 2.0f;       // into the match for the `match` view
@@ -41,57 +34,26 @@ constexpr int kStatsFrames = 41;  // their median is reported: one busy moment o
 enum class View { Menu, Match, End };
 
 struct ScreenshotOptions {
-  View view = View::Menu;
-  bool viewGiven = false;
+  std::optional<View> view;
   std::string out;
   int width = 1280, height = 720;
   std::optional<int> level;
   bool stats = false;
 };
 
-std::optional<ScreenshotOptions> ParseArgs(const std::vector<std::string>& args, std::string& error) {
-  ScreenshotOptions o;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& flag = args[i];
-    if (flag == "--stats") {
-      o.stats = true;
-      continue;
-    }
-    if (i + 1 >= args.size()) {
-      error = flag.rfind("--", 0) == 0 ? flag + " needs a value or is not an option" : "unexpected \"" + flag + "\"";
-      return std::nullopt;
-    }
-    const std::string& v = args[++i];
-    if (flag == "--view") {
-      if (v != "menu" && v != "match" && v != "end") {
-        error = "--view takes menu, match or end, not \"" + v + "\"";
-        return std::nullopt;
-      }
-      o.view = v == "menu" ? View::Menu : v == "match" ? View::Match : View::End;
-      o.viewGiven = true;
-    } else if (flag == "--out") {
-      o.out = v;
-    } else if (flag == "--size") {
-      if (!ParseSize(v, 16, kMaxSide, o.width, o.height)) {
-        error = "--size takes WxH with sides from 16 to " + std::to_string(kMaxSide) + ", not \"" + v + "\"";
-        return std::nullopt;
-      }
-    } else if (flag == "--level") {
-      int level = 0;
-      if (!ParseNumber(v, level) || level < 0 || level >= GameController::kLevelCount) {
-        error = "--level takes a level from 0 to 7, not \"" + v + "\"";
-        return std::nullopt;
-      }
-      o.level = level;
-    } else {
-      error = "unknown option \"" + flag + "\"";
-      return std::nullopt;
-    }
-  }
-  if (!o.viewGiven) error = "--view is needed";
-  if (o.out.empty()) error = "--out is needed";
-  if (!error.empty()) return std::nullopt;
-  return o;
+FlagTable ScreenshotFlags(ScreenshotOptions& o) {
+  return FlagTable(
+      "crumble screenshot --view menu|match|end --out FILE [OPTIONS]",
+      {
+          Flag::Choice("--view", "the view to render (needed)", o.view,
+                 {{"menu", View::Menu}, {"match", View::Match}, {"end", View::End}}),
+          Flag::Text("--out", "FILE", "the PNG to write (needed)", o.out),
+          Flag::Size("--size", "image size in pixels (default 1280x720)", o.width, o.height, 16, kMaxSide),
+          Flag::Number("--level", "N", "the level to show (default the first)", o.level, 0,
+                 GameController::kLevelCount - 1),
+          Flag::Switch("--stats", "print draw calls and render time of the view", o.stats),
+      },
+      "common options: --seed S seeds the run (default 1).\n");
 }
 
 // Whether `path` can be written, found out before any work is done; leaves no file behind.
@@ -132,31 +94,33 @@ bool PlayTo(GameSession& session, View view, const Vector2& size, std::string& e
 }  // namespace
 
 int RunScreenshot(const CommonOptions& options, const std::vector<std::string>& args) {
-  std::string error;
-  const auto o = ParseArgs(args, error);
-  if (!o) {
-    std::fprintf(stderr, "crumble screenshot: %s\n\n%s", error.c_str(), kScreenshotUsage);
+  ScreenshotOptions o;
+  const FlagTable flags = ScreenshotFlags(o);
+  if (const auto exit = ParseCommandFlags("screenshot", flags, args)) return *exit;
+  if (!o.view || o.out.empty()) {
+    std::fprintf(stderr, "crumble screenshot: %s is needed\n\n%s", o.view ? "--out" : "--view", flags.Usage().c_str());
     return kExitUsage;
   }
-  if (!Writable(o->out)) {
-    std::fprintf(stderr, "crumble screenshot: cannot write %s\n", o->out.c_str());
+  std::string error;
+  if (!Writable(o.out)) {
+    std::fprintf(stderr, "crumble screenshot: cannot write %s\n", o.out.c_str());
     return kExitUsage;
   }
   PrefsStore::Install(nullptr);
-  if (o->level) PlayerPrefs::SetInt("Level", *o->level);
+  if (o.level) PlayerPrefs::SetInt("Level", *o.level);
 
   std::unique_ptr<Window> window = Window::Open({.width = 64, .height = 64, .offscreen = true}, error);
   std::unique_ptr<Renderer> renderer = window ? Renderer::Create(error) : nullptr;
   std::unique_ptr<ImGuiUi> ui = renderer ? ImGuiUi::Create(window->nativeHandle(), window->glContext(), error) : nullptr;
-  std::unique_ptr<RenderTarget> target = ui ? RenderTarget::Create(o->width, o->height, error) : nullptr;
+  std::unique_ptr<RenderTarget> target = ui ? RenderTarget::Create(o.width, o.height, error) : nullptr;
   if (!target) {
     std::fprintf(stderr, "crumble screenshot: %s\n", error.c_str());
     return kExitFailure;
   }
-  const Vector2 size(static_cast<float>(o->width), static_cast<float>(o->height));
+  const Vector2 size(static_cast<float>(o.width), static_cast<float>(o.height));
   try {
     GameSession session(GameSessionOptions{.seed = options.seed.value_or(1)});
-    if (!PlayTo(session, o->view, size, error)) {
+    if (!PlayTo(session, *o.view, size, error)) {
       std::fprintf(stderr, "crumble screenshot: %s\n", error.c_str());
       return kExitFailure;
     }
@@ -164,11 +128,11 @@ int RunScreenshot(const CommonOptions& options, const std::vector<std::string>& 
     session.engine().DrawGUI();
     renderer->Render(session.engine(), size);
     ui->Draw(session.engine(), {size});
-    if (!WritePng(o->out, o->width, o->height, ReadFramebuffer(o->width, o->height), error)) {
+    if (!WritePng(o.out, o.width, o.height, ReadFramebuffer(o.width, o.height), error)) {
       std::fprintf(stderr, "crumble screenshot: %s\n", error.c_str());
       return kExitUsage;
     }
-    if (o->stats) {
+    if (o.stats) {
       renderer->SetMeasuring(true);
       std::vector<double> times;
       for (int i = 0; i < kStatsFrames; ++i) {
@@ -181,7 +145,7 @@ int RunScreenshot(const CommonOptions& options, const std::vector<std::string>& 
                   "render %.2f ms (median; best %.2f) at %dx%d\n",
                   PlayerPrefs::GetInt("Level"), GameObject::FindGameObjectsWithTag("Hex").size(), stats.instances,
                   stats.drawn, stats.drawCalls, ui->drawCalls(), times[kStatsFrames / 2],
-                  *std::min_element(times.begin(), times.end()), o->width, o->height);
+                  *std::min_element(times.begin(), times.end()), o.width, o.height);
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "crumble screenshot: %s\n", e.what());

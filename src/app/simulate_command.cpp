@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/autopilot.h"
-#include "app/parse_number.h"
+#include "app/flags.h"
 #include "app/commands.h"
 #include "app/data_dir.h"
 #include "app/game_session.h"
@@ -22,20 +22,6 @@
 
 namespace {
 
-const char* kSimulateUsage = R"(usage: crumble simulate [OPTIONS]
-  --level N                start at level N (0 to 7; stored under "Level" first)
-  --matches K              matches in a row (default 1)
-  --player controller|drag the player's build (default controller)
-  --pilot autopilot|idle   who steers the player (default autopilot)
-  --frames-per-second F    fixed frame rate of the run (1 to 1000, default 60)
-  --max-seconds T          match clock after which a match counts as stuck (default 300)
-  --json                   one JSON object per match on stdout
-  --persist                play on the data directory's store instead of one in memory
-  --seed S                 (common option) seed of the run; printed with every match
-  --log-level L            (common option) the game's log on stderr; simulate shows errors
-                           only unless this asks for more
-)";
-
 struct SimulateOptions {
   std::optional<int> level;
   int matches = 1;
@@ -47,68 +33,26 @@ struct SimulateOptions {
   bool persist = false;
 };
 
-// nullopt with `error` set when the arguments are not understood.
-std::optional<SimulateOptions> ParseArgs(const std::vector<std::string>& args, std::string& error) {
-  SimulateOptions o;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& flag = args[i];
-    if (flag == "--json") {
-      o.json = true;
-      continue;
-    }
-    if (flag == "--persist") {
-      o.persist = true;
-      continue;
-    }
-    if (i + 1 >= args.size()) {
-      error = flag.rfind("--", 0) == 0 ? flag + " needs a value or is not an option" : "unexpected \"" + flag + "\"";
-      return std::nullopt;
-    }
-    const std::string& value = args[++i];
-    int number = 0;
-    float real = 0.0f;
-    if (flag == "--level") {
-      if (!ParseNumber(value, number) || number < 0 || number >= GameController::kLevelCount) {
-        error = "--level takes a level from 0 to 7, not \"" + value + "\"";
-        return std::nullopt;
-      }
-      o.level = number;
-    } else if (flag == "--matches") {
-      if (!ParseNumber(value, number) || number < 1) {
-        error = "--matches takes a whole number of at least 1, not \"" + value + "\"";
-        return std::nullopt;
-      }
-      o.matches = number;
-    } else if (flag == "--player") {
-      if (value != "controller" && value != "drag") {
-        error = "--player takes controller or drag, not \"" + value + "\"";
-        return std::nullopt;
-      }
-      o.build = value == "drag" ? PlayerBuild::Drag : PlayerBuild::Controller;
-    } else if (flag == "--pilot") {
-      if (value != "autopilot" && value != "idle") {
-        error = "--pilot takes autopilot or idle, not \"" + value + "\"";
-        return std::nullopt;
-      }
-      o.autopilot = value == "autopilot";
-    } else if (flag == "--frames-per-second") {
-      if (!ParseNumber(value, real) || !(real >= 1.0f && real <= 1000.0f)) {
-        error = "--frames-per-second takes a rate from 1 to 1000, not \"" + value + "\"";
-        return std::nullopt;
-      }
-      o.framesPerSecond = real;
-    } else if (flag == "--max-seconds") {
-      if (!ParseNumber(value, real) || !(real > 0.0f && real <= 86400.0f)) {
-        error = "--max-seconds takes seconds above 0 (at most a day), not \"" + value + "\"";
-        return std::nullopt;
-      }
-      o.maxSeconds = real;
-    } else {
-      error = "unknown option \"" + flag + "\"";
-      return std::nullopt;
-    }
-  }
-  return o;
+FlagTable SimulateFlags(SimulateOptions& o) {
+  return FlagTable(
+      "crumble simulate [OPTIONS]",
+      {
+          Flag::Number("--level", "N", "start at level N (stored under \"Level\" first)", o.level, 0,
+                 GameController::kLevelCount - 1),
+          Flag::Number("--matches", "K", "matches in a row (default 1)", o.matches, 1),
+          Flag::Choice("--player", "the player's build (default controller)", o.build,
+                 {{"controller", PlayerBuild::Controller}, {"drag", PlayerBuild::Drag}}),
+          Flag::Choice("--pilot", "who steers the player (default autopilot)", o.autopilot,
+                 {{"autopilot", true}, {"idle", false}}),
+          Flag::Number("--frames-per-second", "F", "fixed frame rate of the run (default 60)", o.framesPerSecond, 1.0f,
+                 1000.0f),
+          Flag::Number("--max-seconds", "T", "match clock after which a match counts as stuck (default 300)",
+                 o.maxSeconds, 0.0f, 86400.0f, true),
+          Flag::Switch("--json", "one JSON object per match on stdout", o.json),
+          Flag::Switch("--persist", "play on the data directory's store instead of one in memory", o.persist),
+      },
+      "common options: --seed S seeds the run and is printed with every match; simulate's log on\n"
+      "stderr shows errors only unless --log-level asks for more.\n");
 }
 
 std::string HashText(uint64_t hash) {
@@ -176,15 +120,12 @@ void PrintSummary(const MatchReport& r, int match) {
 }  // namespace
 
 int RunSimulate(const CommonOptions& options, const std::vector<std::string>& args) {
+  SimulateOptions o;
+  if (const auto exit = ParseCommandFlags("simulate", SimulateFlags(o), args)) return *exit;
   std::string error;
-  const auto o = ParseArgs(args, error);
-  if (!o) {
-    std::fprintf(stderr, "crumble simulate: %s\n\n%s", error.c_str(), kSimulateUsage);
-    return kExitUsage;
-  }
   // The log file of a --persist run still takes every line from info up.
   QuietHeadlessLog(options);
-  if (o->persist) {
+  if (o.persist) {
     if (const auto problem = OpenDataDir(options)) {
       std::fprintf(stderr, "crumble simulate: %s\n", problem->c_str());
       return kExitFailure;
@@ -192,20 +133,20 @@ int RunSimulate(const CommonOptions& options, const std::vector<std::string>& ar
   } else {
     PrefsStore::Install(nullptr);
   }
-  if (o->level) PlayerPrefs::SetInt("Level", *o->level);
+  if (o.level) PlayerPrefs::SetInt("Level", *o.level);
 
   const uint64_t seed = options.seed.value_or(ClockSeed());
   try {
-    GameSession session(GameSessionOptions{.seed = seed, .scene = {.playerBuild = o->build}});
+    GameSession session(GameSessionOptions{.seed = seed, .scene = {.playerBuild = o.build}});
     Autopilot autopilot(session.input(), Tunables::Load("match"));
-    MatchRunner runner(session, {.frameSeconds = 1.0f / o->framesPerSecond, .maxSeconds = o->maxSeconds,
-                                 .autopilot = o->autopilot},
+    MatchRunner runner(session, {.frameSeconds = 1.0f / o.framesPerSecond, .maxSeconds = o.maxSeconds,
+                                 .autopilot = o.autopilot},
                        autopilot);
-    for (int match = 1; match <= o->matches; ++match) {
+    for (int match = 1; match <= o.matches; ++match) {
       MatchReport report;
       const bool played = runner.Play(report, error);
-      if (o->json) {
-        std::puts(ToJson(report, match, seed, *o).dump().c_str());
+      if (o.json) {
+        std::puts(ToJson(report, match, seed, o).dump().c_str());
       } else {
         PrintSummary(report, match);
       }
