@@ -1,13 +1,17 @@
 #include "app/game_session.h"
 
+#include "content/game_statics.h"
 #include "match/game_controller.h"
 #include "platform/sdk/ad_sdk.h"
 
-GameSession::GameSession(const GameSessionOptions& options) : engine_(EngineOptions{.seed = options.seed}) {
-  GameController::ResetStatics();
+GameSession::GameSession(const GameSessionOptions& options)
+    : spawnShuffle_(options.seed.value_or(ClockSeed())), engine_(EngineOptions{.seed = options.seed}) {
+  ResetGameStatics();
   AdSdk::Install(nullptr);
   engine_.SetInputSource(&input_);
-  engine_.SetSceneBuilder(GameSceneBuilder(options.scene));
+  SceneOptions scene = options.scene;
+  scene.spawnShuffle = &spawnShuffle_;
+  engine_.SetSceneBuilder(GameSceneBuilder(scene));
   engine_.LoadScene(0);
 }
 

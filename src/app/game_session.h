@@ -7,6 +7,7 @@
 
 #include "content/game_scene.h"
 #include "platform/core/engine.h"
+#include "platform/core/random.h"
 #include "platform/input/input.h"
 
 class GameController;
@@ -18,9 +19,9 @@ struct GameSessionOptions {
 
 class GameSession {
  public:
-  // Starts as a fresh launch would: the match statics and the ad SDK as at process start, then
-  // scene 0 is built (its start hooks run in the first frame). Throws ContentError for a bad
-  // asset file.
+  // Starts as a fresh launch would: the game's statics and the ad SDK as at process start, then
+  // scene 0 is built (its start hooks run in the first frame). The spawn shuffle is seeded from
+  // the seed (else the clock). Throws ContentError for a bad asset file.
   explicit GameSession(const GameSessionOptions& options);
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
@@ -33,6 +34,7 @@ class GameSession {
   static GameController* controller();
 
  private:
+  SystemRandom spawnShuffle_;  // outlives the engine and its scenes
   Engine engine_;
   ScriptedInput input_;
 };

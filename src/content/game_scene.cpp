@@ -1,5 +1,7 @@
 #include "content/game_scene.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "ads/max_manager.h"
@@ -38,7 +40,7 @@ void BuildAdManager(Engine& engine) {
 }
 
 GameController* BuildController(Engine& engine, const Tunables& tunables, const LevelsContent& levels,
-                                const SceneUi& ui) {
+                                const SceneUi& ui, SystemRandom* spawnShuffle) {
   GameObject* holder = engine.CreateGameObject("GameController");
   auto* music = holder->AddComponent<AudioSource>();
   music->SetLoop(tunables.Bool("music.loop", true));
@@ -48,6 +50,7 @@ GameController* BuildController(Engine& engine, const Tunables& tunables, const 
 
   auto* controller = holder->AddComponent<GameController>();
   controller->levels = levels.levels;
+  controller->spawnShuffle = spawnShuffle;
   // The spawn points of the level this scene plays (a stored level that names none plays 0).
   const int level = GameController::ClampLevel(PlayerPrefs::GetInt("Level", 0));
   if (static_cast<size_t>(level) < levels.spawnPoints.size()) {
@@ -83,7 +86,7 @@ void BuildGameScene(Engine& engine, const SceneOptions& options) {
   // the player before the controller's spawn moves the player, and the controller names the
   // player of a fresh install before the name tags show that name and keep it off the bots.
   BuildMatchCamera(engine, vec3::kZero);  // the player is built at the origin
-  GameController* controller = BuildController(engine, tunables, levels, ui);
+  GameController* controller = BuildController(engine, tunables, levels, ui, options.spawnShuffle);
   GameObject* player = BuildPlayer(engine, options.playerBuild, ui.match);
   const std::vector<GameObject*> bots = BuildBots(engine, BotUi(ui.match), player);
   controller->characters.push_back(player);
@@ -99,5 +102,14 @@ void BuildGameScene(Engine& engine, const SceneOptions& options) {
 }
 
 Engine::SceneBuilder GameSceneBuilder(SceneOptions options) {
-  return [options](Engine& engine, int) { BuildGameScene(engine, options); };
+  // Without a caller's generator the builder owns one, made at the first load, so the shuffle
+  // carries on across reloads as it does in a session.
+  auto own = std::make_shared<std::optional<SystemRandom>>();
+  return [options, own](Engine& engine, int) mutable {
+    if (!options.spawnShuffle) {
+      if (!*own) own->emplace(engine.seed().value_or(ClockSeed()));
+      options.spawnShuffle = &**own;
+    }
+    BuildGameScene(engine, options);
+  };
 }

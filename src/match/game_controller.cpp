@@ -10,22 +10,6 @@ namespace {
 constexpr int kNameCost = 500;  // coins a new player name costs
 }  // namespace
 
-void GameController::ResetStatics() {
-  stats.clear();
-  statsCounter = 9;
-  gameStarted = false;
-  timer = 0.0f;
-  NextlevelIsOkay = false;
-  CoinIsChanged = false;
-  Standings::eliminations.clear();
-}
-
-SystemRandom& GameController::ShuffleRandom() {
-  static SystemRandom random(Engine::exists() && Engine::current().seed() ? *Engine::current().seed()
-                                                                          : ClockSeed());
-  return random;
-}
-
 int GameController::StoredLevel() {
   const int level = PlayerPrefs::GetInt("Level", 0);
   if (ClampLevel(level) == level) return level;
@@ -126,7 +110,7 @@ void GameController::StartTheGame() {
 void GameController::Restart() {
   stats.clear();
   Standings::eliminations.clear();
-  statsCounter = 9;
+  statsCounter = kCharacterCount;
   SceneManager::LoadScene(0);
 }
 
@@ -209,7 +193,11 @@ void GameController::ShowStoredPlayerName(const std::string& fallback) {
 }
 
 void GameController::SpawnCharacters() {
-  Shuffle(spawnPoints);
+  if (spawnShuffle) {
+    Shuffle(spawnPoints, *spawnShuffle);
+  } else {
+    Debug::LogWarning("GameController: no spawn shuffle wired; characters take the spawn points in order");
+  }
   for (size_t i = 0; i < spawnPoints.size() && i < characters.size(); ++i) {
     GameObject* character = characters[i].get();
     GameObject* point = spawnPoints[i].get();

@@ -13,16 +13,17 @@
 
 class GameController final : public Behaviour {
  public:
-  // Match state every character reads; kept across scene reloads.
+  // Characters in a match: the player and eight bots; places count down from here.
+  static constexpr int kCharacterCount = 9;
+
+  // Match state every character reads; kept across scene reloads (ResetGameStatics starts it
+  // afresh).
   static inline std::vector<Handle<GameObject>> stats;
-  static inline int statsCounter = 9;
+  static inline int statsCounter = kCharacterCount;
   static inline bool gameStarted = false;
   static inline float timer = 0.0f;
   static inline bool NextlevelIsOkay = false;
   static inline bool CoinIsChanged = false;
-  // Back to the class defaults, as at process start (a new session, a test).
-  static void ResetStatics();
-
   // Number of levels the rotation draws from (level numbers 0..kLevelCount-1).
   static constexpr int kLevelCount = 8;
 
@@ -43,6 +44,9 @@ class GameController final : public Behaviour {
   Handle<GameObject> panel;
   std::array<std::string, 2> soundSprites{"sound_on", "sound_off"};
   Handle<GameObject> soundObj;
+  // Shuffles the spawn points; owned by whoever builds the scene and outlives it, so the order
+  // carries on across reloads. Unwired: the characters keep the spawn points' order.
+  SystemRandom* spawnShuffle = nullptr;
 
   void Start() override;
   void Update() override;
@@ -63,9 +67,9 @@ class GameController final : public Behaviour {
   void SetRandomPlayerName();
   void SpawnCharacters();
 
-  // Shuffles `items` in place with the controller's own generator.
+  // Shuffles `items` in place with `random`.
   template <class T>
-  static void Shuffle(std::vector<T>& items);
+  static void Shuffle(std::vector<T>& items, SystemRandom& random);
 
   // Run-time state (read by tests and the simulator).
   float counter() const { return counter_; }
@@ -77,8 +81,6 @@ class GameController final : public Behaviour {
   static int ClampLevel(int level) { return level >= 0 && level < kLevelCount ? level : 0; }
   // The stored "Level", clamped; a value that names no level is logged as a warning.
   static int StoredLevel();
-  // The spawn shuffle's generator: seeded once per process from the engine's seed, else the clock.
-  static SystemRandom& ShuffleRandom();
 
  private:
   void RunCountdown();
@@ -96,8 +98,7 @@ class GameController final : public Behaviour {
 };
 
 template <class T>
-void GameController::Shuffle(std::vector<T>& items) {
-  SystemRandom& random = ShuffleRandom();
+void GameController::Shuffle(std::vector<T>& items, SystemRandom& random) {
   const size_t n = items.size();
   for (size_t i = 0; i < n; ++i) {
     const double d = random.NextDouble();

@@ -40,4 +40,5 @@ class NameTag final : public Behaviour {
 
   // The tag that named this scene's bots; gone with the scene, so the next scene names anew.
   static inline Handle<NameTag> namer;
+  friend void ResetGameStatics();
 };

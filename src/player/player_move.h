@@ -26,7 +26,7 @@ class PlayerMove final : public Behaviour {
   Handle<GameObject> nameTag;
   RaycastHit hit;
 
-  // Coins any drag-steered player has picked up since launch; never reset.
+  // Coins any drag-steered player has picked up since launch; no match resets it.
   static inline int collectedCoin = 0;
   // The coin total of the last match, doubled by the double-coin reward.
   static inline int totally = 0;

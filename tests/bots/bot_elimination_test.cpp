@@ -86,7 +86,7 @@ TEST_F(BotEliminationTest, LastBotFallingLeavesThePlayerTheWinner) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ResetMatch();
+    ResetGameStatics();
     PlayerPrefs::SetInt("Coin", 40);
     PlayerMove::collectedCoin = 7;
     ui.statsText->text = "-";

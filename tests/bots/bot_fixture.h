@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bots/bot.h"
+#include "content/game_statics.h"
 #include "match/game_controller.h"
 #include "match/standings.h"
 #include "platform/anim/animator.h"
@@ -24,11 +25,9 @@ class BotFixture : public ::testing::Test {
 
   void SetUp() override {
     PrefsStore::Install(nullptr);
-    ResetMatch();
+    ResetGameStatics();
   }
-  void TearDown() override { ResetMatch(); }
-
-  static void ResetMatch() { GameController::ResetStatics(); }
+  void TearDown() override { ResetGameStatics(); }
 
   // A tile of radius 1 whose top lies at `top`.
   GameObject* Tile(const Vector3& top, const std::string& tag = "Hex") {

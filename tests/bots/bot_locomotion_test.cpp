@@ -29,7 +29,7 @@ TEST_F(BotLocomotionTest, TheJumpGrowsWithTheFrameTime) {
   float x = 0.0f;  // each case on a tile of its own
   for (const float frame : {1.0f / 60.0f, 1.0f / 30.0f}) {
     SCOPED_TRACE(frame);
-    ResetMatch();
+    ResetGameStatics();
     x += 10.0f;
     Tile({x, 0.0f, 0.0f});
     Bot* bot = MakeBot({x, 0.0f, 0.0f}, 0.0f, kGenius);

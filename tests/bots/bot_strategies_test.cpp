@@ -96,7 +96,7 @@ TEST_P(BotStrategyTest, DecidesFromWhatLiesAhead) {
   } bots[] = {{"Idiot", kIdiot, c.idiot}, {"Normal", kNormal, c.normal}, {"Genius", kGenius, c.genius}};
   for (const auto& b : bots) {
     SCOPED_TRACE(b.level);
-    ResetMatch();
+    ResetGameStatics();
     const Decision d = Decide(b.drawn);
     EXPECT_EQ(d.turns, b.expected.turns) << "turn";
     EXPECT_EQ(d.jumps, b.expected.jumps) << "jump";
@@ -146,7 +146,7 @@ class BotHopTest : public BotFixture {};
 TEST_F(BotHopTest, HopsOffTheTileLeavingPlayUnderIt) {
   for (const bool matchRunning : {true, false}) {
     SCOPED_TRACE(matchRunning ? "match running" : "before the match");
-    ResetMatch();
+    ResetGameStatics();
     GameObject* tile = Tile({0.0f, 0.0f, 10.0f * matchRunning});
     Bot* bot = MakeBot({0.0f, 0.0f, 10.0f * matchRunning}, 0.0f, kGenius);
     bot->speed = 0.0f;

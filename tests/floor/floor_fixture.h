@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "content/game_statics.h"
 #include "match/game_controller.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
@@ -22,9 +23,9 @@ class FloorFixture : public ::testing::Test {
 
   void SetUp() override {
     PrefsStore::Install(nullptr);
-    GameController::gameStarted = false;
+    ResetGameStatics();
   }
-  void TearDown() override { GameController::gameStarted = false; }
+  void TearDown() override { ResetGameStatics(); }
 
   GameObject* Tile(const Vector3& position = Vector3(0.0f), const std::string& tag = "Hex",
                    GameObject* parent = nullptr) {

@@ -45,7 +45,6 @@ TEST_F(EndPanelFlowTest, DoubleCoinsAddsTwiceTheMatchTotalThenPlaysTheNextLevel)
   ASSERT_TRUE(FramesUntilReload());
   EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 130);
   EXPECT_EQ(PlayerPrefs::GetInt("Level"), 1);
-  PlayerMove::totally = 0;
 }
 
 TEST_F(EndPanelFlowTest, GiftAddsTwoHundredAndStaysInTheScene) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "content/game_scene.h"
+#include "content/game_statics.h"
 #include "content/ui_content.h"
 #include "match/game_controller.h"
 #include "match/standings.h"
@@ -22,17 +23,12 @@ class EndPanelSceneTest : public ::testing::TestWithParam<PlayerBuild> {
   EndPanelSceneTest() {
     PrefsStore::Install(nullptr);
     AdSdk::Install(nullptr);
-    GameController::ResetStatics();
-    PlayerMove::collectedCoin = 0;
+    ResetGameStatics();
     engine_.SetSceneBuilder(GameSceneBuilder(SceneOptions{.playerBuild = GetParam()}));
     engine_.LoadScene(0);
     engine_.Frame(kFrame);
   }
-  ~EndPanelSceneTest() override {
-    GameController::ResetStatics();
-    PlayerMove::collectedCoin = 0;
-    PlayerMove::totally = 0;
-  }
+  ~EndPanelSceneTest() override { ResetGameStatics(); }
 
   // Presses the start control and plays the whole countdown: through [3, 4) every frame starts
   // the match again, which would undo an end within the match's first second.

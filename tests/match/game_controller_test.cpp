@@ -5,6 +5,7 @@
 #include <regex>
 #include <set>
 
+#include "content/game_scene.h"
 #include "match/match_scene_fixture.h"
 #include "platform/core/log.h"
 
@@ -33,7 +34,7 @@ TEST_F(GameControllerTest, CountdownFollowsTheCounterWhateverTheFrameLength) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    GameController::ResetStatics();
+    ResetGameStatics();
     Load();
     ASSERT_TRUE(PressButton(kStartButton));
     EXPECT_EQ(Label("CounterText").text, "READY?");
@@ -152,16 +153,45 @@ TEST_F(GameControllerTest, SpawnPutsEveryCharacterOnItsOwnSpawnPoint) {
   EXPECT_EQ(xs.size(), static_cast<size_t>(kCharacters));
 }
 
+// Where each character starts in scene 0 built afresh with `seed`.
+std::vector<Vector3> SpawnedAt(uint64_t seed) {
+  PrefsStore::Install(nullptr);
+  AdSdk::Install(nullptr);
+  ResetGameStatics();
+  Engine engine{EngineOptions{.seed = seed}};
+  engine.SetSceneBuilder(GameSceneBuilder({}));
+  engine.LoadScene(0);
+  engine.Frame(1.0f / 60.0f);
+  std::vector<Vector3> at;
+  GameObject* holder = GameObject::Find("GameController");
+  for (const auto& character : holder->GetComponent<GameController>()->characters) {
+    at.push_back(character->transform().position());
+  }
+  ResetGameStatics();
+  return at;
+}
+
+// Each scene builder shuffles with a generator of its own seeded from the engine's seed, so the
+// spawn order of a seed does not depend on what ran earlier in the process.
+TEST(GameControllerShuffleTest, TheSpawnOrderOfASeedIsTheSameWhateverRanBefore) {
+  const std::vector<Vector3> first = SpawnedAt(5);
+  ASSERT_EQ(first.size(), static_cast<size_t>(GameController::kCharacterCount));
+  const std::vector<Vector3> other = SpawnedAt(9);
+  EXPECT_NE(other, first);
+  EXPECT_EQ(SpawnedAt(5), first);
+}
+
 TEST(GameControllerShuffleTest, ShuffleIsAPermutationAndMovesThings) {
   std::vector<int> items(50);
   for (int i = 0; i < 50; ++i) items[i] = i;
   std::vector<int> shuffled = items;
-  GameController::Shuffle(shuffled);
+  SystemRandom random(3);
+  GameController::Shuffle(shuffled, random);
   EXPECT_NE(shuffled, items);
   std::sort(shuffled.begin(), shuffled.end());
   EXPECT_EQ(shuffled, items);
   std::vector<int> empty;
-  GameController::Shuffle(empty);  // nothing to do, nothing to break
+  GameController::Shuffle(empty, random);  // nothing to do, nothing to break
   EXPECT_TRUE(empty.empty());
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/max_manager.h"
+#include "content/game_statics.h"
 #include "content/ui_content.h"
 #include "match/game_controller.h"
 #include "match/standings.h"
@@ -22,10 +23,10 @@ class MatchSceneTest : public ::testing::Test {
   MatchSceneTest() {
     PrefsStore::Install(nullptr);
     AdSdk::Install(nullptr);
-    GameController::ResetStatics();
+    ResetGameStatics();
     engine_.SetSceneBuilder([this](Engine& engine, int) { ui_ = Build(engine); });
   }
-  ~MatchSceneTest() override { GameController::ResetStatics(); }
+  ~MatchSceneTest() override { ResetGameStatics(); }
 
   // Loads scene 0 and runs its first frame (the start routines).
   void Load() {
@@ -61,11 +62,12 @@ class MatchSceneTest : public ::testing::Test {
     return active;
   }
 
+  SystemRandom spawnShuffle_{7};
   Engine engine_{EngineOptions{.seed = 7}};
   SceneUi ui_;  // of the scene last built
 
  private:
-  static SceneUi Build(Engine& engine) {
+  SceneUi Build(Engine& engine) {
     GameObject* gm = engine.CreateGameObject("GameManager");
     auto* manager = gm->AddComponent<PlayerManager>();
     manager->aSource = engine.CreateGameObject("EffectSource", gm)->AddComponent<AudioSource>();
@@ -80,6 +82,7 @@ class MatchSceneTest : public ::testing::Test {
       engine.CreateGameObject("Level" + std::to_string(i), levels)->SetActive(false);
     }
     controller->levels = levels;
+    controller->spawnShuffle = &spawnShuffle_;
     for (int i = 0; i < kCharacters; ++i) {
       GameObject* point = engine.CreateGameObject("Spawn" + std::to_string(i));
       point->transform().SetPosition({static_cast<float>(i), 5.0f, 0.0f});

@@ -6,6 +6,7 @@
 #include <regex>
 #include <set>
 
+#include "content/game_statics.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/prefs/player_prefs.h"
@@ -68,9 +69,13 @@ class NameTagTest : public ::testing::Test {
  protected:
   void SetUp() override {
     PrefsStore::Install(nullptr);
+    ResetGameStatics();
     PlayerPrefs::SetString("PlayerName", "Player5555");
   }
-  void TearDown() override { PrefsStore::Install(nullptr); }
+  void TearDown() override {
+    PrefsStore::Install(nullptr);
+    ResetGameStatics();
+  }
 
   GameObject* Character(const std::string& name, const std::string& tag) {
     GameObject* c = engine.CreateGameObject(name);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "content/character_content.h"
+#include "content/game_statics.h"
 #include "match/game_controller.h"
 #include "match/standings.h"
 #include "platform/anim/animator.h"
@@ -39,16 +40,10 @@ class PlayerFixture : public ::testing::Test {
 
   void SetUp() override {
     PrefsStore::Install(nullptr);
-    ResetMatch();
+    ResetGameStatics();
     engine.SetInputSource(&input);
   }
-  void TearDown() override { ResetMatch(); }
-
-  static void ResetMatch() {
-    GameController::ResetStatics();
-    PlayerMove::collectedCoin = 0;
-    PlayerMove::totally = 0;
-  }
+  void TearDown() override { ResetGameStatics(); }
 
 
   // The player of `build` with its feet at `feet`, facing `yaw` degrees.

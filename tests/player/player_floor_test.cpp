@@ -122,7 +122,7 @@ TEST_F(PlayerFloorTest, CoinsAddOneToTheStoredTotalAlsoBeforeTheMatch) {
   for (const CoinCase& c : kCoins) {
     SCOPED_TRACE(testing::Message() << BuildName({c.build, 0}) << (c.matchRunning ? " in a match" : " before"));
     ClearScene();
-    ResetMatch();
+    ResetGameStatics();
     PrefsStore::Install(nullptr);
     PlayerPrefs::SetInt("Coin", 41);
     Block({0.0f, -0.5f, 0.0f}, {10.0f, 1.0f, 10.0f});
@@ -149,7 +149,7 @@ TEST_F(PlayerFloorTest, BotPushComesFromTheBodysVelocityNotFromRunning) {
   for (const Case c : {Case{2.0f, false}, Case{0.0f, true}}) {
     SCOPED_TRACE(testing::Message() << c.playerSpeed << (c.running ? " running" : ""));
     ClearScene();
-    ResetMatch();
+    ResetGameStatics();
     input.PointerUp();
     // In the air, facing the bot along +x.
     GameObject* player = MakePlayer(PlayerBuild::Controller, {0.0f, 20.0f, 0.0f}, 90.0f);

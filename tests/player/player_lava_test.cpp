@@ -33,7 +33,7 @@ TEST_F(PlayerLavaTest, ControllerTakesThePlaceOnceAndFreezes) {
   for (const PlaceCase& c : kPlaces) {
     SCOPED_TRACE(c.counterBefore);
     ClearScene();
-    ResetMatch();
+    ResetGameStatics();
     PlayerPrefs::SetInt("Coin", 5);
     lava = Trigger({0.0f, -20.0f, 0.0f}, "Lava")->GetComponent<Collider>();
     GameObject* player = MakePlayer(PlayerBuild::Controller, vec3::kZero);
@@ -87,7 +87,7 @@ TEST_F(PlayerLavaTest, DragPlayerTakesThePlaceAndLeavesTheScene) {
 TEST_F(PlayerLavaTest, AWinnerFallingInOnlyStopsTheClock) {
   for (PlayerBuild build : {PlayerBuild::Controller, PlayerBuild::Drag}) {
     ClearScene();
-    ResetMatch();
+    ResetGameStatics();
     lava = Trigger({0.0f, -20.0f, 0.0f}, "Lava")->GetComponent<Collider>();
     GameObject* player = MakePlayer(build, vec3::kZero);
     Frames(1);

@@ -136,7 +136,7 @@ TEST_F(PlayerSteeringTest, OnlyADragOnBothAxesTurnsTheRunner) {
   for (const Case c : {Case{10, 0, false}, Case{0, 10, false}, Case{0, 0, false}, Case{10, 10, true}}) {
     SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
     ClearScene();
-    ResetMatch();
+    ResetGameStatics();
     input.PointerUp();
     GameObject* player = Drag(c.dx, c.dy, kFrames);
     const Vector3 forward = player->transform().forward();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "content/game_scene.h"
+#include "content/game_statics.h"
 #include "content/ui_content.h"
 #include "match/game_controller.h"
 #include "match/standings.h"
@@ -77,7 +78,7 @@ struct MatchOutcome {
 MatchOutcome PlayIdle(int level, uint64_t seed) {
   PrefsStore::Install(nullptr);
   PlayerPrefs::SetInt("Level", level);
-  GameController::ResetStatics();
+  ResetGameStatics();
   AdSdk::Install(nullptr);
   Engine engine{EngineOptions{.seed = seed}};
   engine.SetSceneBuilder(GameSceneBuilder({}));
@@ -112,7 +113,7 @@ MatchOutcome PlayIdle(int level, uint64_t seed) {
     if (capsule && capsule->enabled() && !character->destroyPending()) outcome.standing.push_back(character->name());
   }
   outcome.botsBelowFirstFloor = static_cast<int>(deeper.size());
-  GameController::ResetStatics();
+  ResetGameStatics();
   PrefsStore::Install(nullptr);
   return outcome;
 }
