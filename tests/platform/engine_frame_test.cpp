@@ -85,6 +85,52 @@ TEST_F(EngineFrameTest, DestroyedDuringThePassIsSkippedAndGoesAtTheEndOfTheFrame
   EXPECT_THROW(bHandle->name(), MissingReferenceError);
 }
 
+// What one behaviour does to the others during the update pass, and what the pass then does.
+TEST_F(EngineFrameTest, ChangesMadeDuringThePassFollowTheOrderRules) {
+  struct Case {
+    const char* what;
+    std::function<void(Engine&, Recorder& b, Recorder& c)> act;  // run from A's update
+    std::vector<std::string> thisFrame;
+    std::vector<std::string> nextFrame;
+  };
+  const std::vector<Case> cases{
+      {"a later one disabled is skipped", [](Engine&, Recorder& b, Recorder&) { b.SetEnabled(false); },
+       {"A.Update", "B.OnDisable", "C.Update"}, {"A.Update", "C.Update"}},
+      {"a later object deactivated is skipped",
+       [](Engine&, Recorder&, Recorder& c) { c.gameObject()->SetActive(false); },
+       {"A.Update", "C.OnDisable", "B.Update"}, {"A.Update", "B.Update"}},
+      {"a destroyed component still ticks this frame",
+       [](Engine& e, Recorder& b, Recorder&) { e.Destroy(&b); },
+       {"A.Update", "B.Update", "C.Update", "B.OnDisable", "B.OnDestroy"}, {"A.Update", "C.Update"}},
+      {"a destroyed object is skipped and the rest keep their order",
+       [](Engine& e, Recorder& b, Recorder&) { e.Destroy(b.gameObject()); },
+       {"A.Update", "C.Update", "B.OnDisable", "B.OnDestroy"}, {"A.Update", "C.Update"}},
+      {"one created and one destroyed in the same pass",
+       [this](Engine& e, Recorder& b, Recorder&) {
+         e.Destroy(b.gameObject());
+         Spawn("D");
+       },
+       {"A.Update", "D.Awake", "D.OnEnable", "C.Update", "B.OnDisable", "B.OnDestroy"},
+       {"D.Start", "A.Update", "C.Update", "D.Update"}},
+  };
+  for (const Case& test : cases) {
+    for (const auto& root : engine.roots()) engine.Destroy(root.get());
+    engine.Frame(kDt);
+    Recorder* a = Spawn("A");
+    Recorder* b = Spawn("B");
+    Recorder* c = Spawn("C");
+    engine.Frame(kDt);
+    a->onUpdate = [&](Recorder&) { test.act(engine, *b, *c); };
+    g_events.clear();
+    engine.Frame(kDt);
+    EXPECT_EQ(g_events, test.thisFrame) << test.what;
+    a->onUpdate = nullptr;
+    g_events.clear();
+    engine.Frame(kDt);
+    EXPECT_EQ(g_events, test.nextFrame) << test.what;
+  }
+}
+
 TEST_F(EngineFrameTest, DestroyTakesChildrenAndTheirHandles) {
   GameObject* parent = engine.CreateGameObject("P");
   Recorder* child = Spawn("C", parent);

@@ -29,6 +29,10 @@ void Component::LeaveScene() {
   OnLeaveScene();
 }
 
+Behaviour::~Behaviour() {
+  if (engine_) engine_->UnregisterBehaviour(this);
+}
+
 void Behaviour::OnCreate() {
   if (awoken_) return;
   awoken_ = true;

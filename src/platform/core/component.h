@@ -62,6 +62,7 @@ class Behaviour : public Component {
  public:
   Behaviour() = default;
   Behaviour(const Behaviour& other) : Component(other) {}
+  ~Behaviour() override;
 
   // --- Lifecycle ---
   // Once, when the behaviour is created (after the whole scene is built, on scene load).
@@ -110,6 +111,8 @@ class Behaviour : public Component {
 
  private:
   friend class Engine;
+  Engine* engine_ = nullptr;  // the engine whose frame list holds it, at `listIndex_`
+  size_t listIndex_ = 0;
   bool awoken_ = false;
   bool started_ = false;
 };

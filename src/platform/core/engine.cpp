@@ -77,13 +77,15 @@ GameObject* Engine::CreateGameObject(std::string name, GameObject* parent) {
   std::unique_ptr<GameObject> object(new GameObject(this, std::move(name)));
   GameObject* raw = object.get();
   raw->parent_ = parent;
+  raw->siblingOrder_ = index_.NextSiblingOrder();
+  index_.Add(*raw);
   (parent ? parent->children_ : roots_).push_back(std::move(object));
   return raw;
 }
 
 GameObject* Engine::Copy(const GameObject& original, GameObject* parent) {
   GameObject* copy = CreateGameObject(original.name_, parent);
-  copy->tag_ = original.tag_;
+  index_.Retag(*copy, original.tag_);
   copy->activeSelf_ = original.activeSelf_;
   copy->transform_.SetLocalPosition(original.transform_.localPosition());
   copy->transform_.SetLocalRotation(original.transform_.localRotation());
@@ -113,7 +115,7 @@ GameObject* Engine::Spawn(const GameObject& original, GameObject* parent, const 
   const bool wasBuilding = building_;
   building_ = true;  // hold the creation hooks until the whole copy exists
   GameObject* copy = Copy(original, parent);
-  copy->name_ += "(Clone)";
+  index_.Rename(*copy, copy->name_ + "(Clone)");
   if (pose) copy->transform_.SetPositionAndRotation(pose->position, pose->rotation);
   building_ = wasBuilding;
   if (!building_ && copy->activeInHierarchy()) {
@@ -153,25 +155,6 @@ void Engine::AwakeSubtree(GameObject& object) {
 }
 
 namespace {
-GameObject* FindIn(const std::vector<std::unique_ptr<GameObject>>& list,
-                   const std::function<bool(const GameObject&)>& match) {
-  for (const auto& o : list) {
-    if (!o->activeSelf()) continue;
-    if (match(*o)) return o.get();
-    if (GameObject* found = FindIn(o->children(), match)) return found;
-  }
-  return nullptr;
-}
-
-void CollectIn(const std::vector<std::unique_ptr<GameObject>>& list,
-               const std::function<bool(const GameObject&)>& match, std::vector<GameObject*>& out) {
-  for (const auto& o : list) {
-    if (!o->activeSelf()) continue;
-    if (match(*o)) out.push_back(o.get());
-    CollectIn(o->children(), match, out);
-  }
-}
-
 void VisitAll(const std::vector<std::unique_ptr<GameObject>>& list,
               const std::function<void(GameObject&)>& fn) {
   for (size_t i = 0; i < list.size(); ++i) {
@@ -181,18 +164,12 @@ void VisitAll(const std::vector<std::unique_ptr<GameObject>>& list,
 }
 }  // namespace
 
-GameObject* Engine::Find(const std::string& name) const {
-  return FindIn(roots_, [&name](const GameObject& o) { return o.name() == name; });
-}
+GameObject* Engine::Find(const std::string& name) const { return index_.FirstNamed(name); }
 
-GameObject* Engine::FindWithTag(const std::string& tag) const {
-  return FindIn(roots_, [&tag](const GameObject& o) { return o.tag() == tag; });
-}
+GameObject* Engine::FindWithTag(const std::string& tag) const { return index_.FirstTagged(tag); }
 
 std::vector<GameObject*> Engine::FindGameObjectsWithTag(const std::string& tag) const {
-  std::vector<GameObject*> found;
-  CollectIn(roots_, [&tag](const GameObject& o) { return o.tag() == tag; }, found);
-  return found;
+  return index_.AllTagged(tag);
 }
 
 void Engine::ForEachObject(const std::function<void(GameObject&)>& fn) const { VisitAll(roots_, fn); }
@@ -220,7 +197,23 @@ void Engine::Frame(float realSeconds) {
   inFrame_ = false;
 }
 
-void Engine::RegisterBehaviour(Behaviour* behaviour) { behaviours_.push_back(behaviour); }
+void Engine::RegisterBehaviour(Behaviour* behaviour) {
+  behaviour->engine_ = this;
+  behaviour->listIndex_ = behaviours_.size();
+  behaviours_.push_back(behaviour);
+}
+
+void Engine::UnregisterBehaviour(Behaviour* behaviour) {
+  behaviours_[behaviour->listIndex_] = nullptr;
+  ++behavioursGone_;
+}
+
+void Engine::CompactBehaviours() {
+  if (behavioursGone_ == 0) return;
+  std::erase(behaviours_, nullptr);
+  for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->listIndex_ = i;
+  behavioursGone_ = 0;
+}
 
 void Engine::QueueStart(Behaviour* behaviour) { pendingStart_.push_back(behaviour); }
 
@@ -254,9 +247,10 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::RunUpdates() {
-  const std::vector<Handle<Behaviour>> snapshot = behaviours_;
-  for (const auto& handle : snapshot) {
-    Behaviour* b = handle.get();
+  // Behaviours added during the pass sit past `count` and tick from the next frame.
+  const size_t count = behaviours_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Behaviour* b = behaviours_[i];
     if (!b || !b->started_ || !b->isActiveAndEnabled() || b->gameObject()->destroyPending_) continue;
     Guard(*b, "Update", [b] { b->Update(); });
   }
@@ -324,7 +318,7 @@ void Engine::EndOfFrame() {
     pendingLoad_.reset();
     CarryOutSceneLoad(index);
   }
-  std::erase_if(behaviours_, [](const Handle<Behaviour>& h) { return !h; });
+  CompactBehaviours();
 }
 
 void Engine::FlushDestroyed() {
@@ -372,9 +366,9 @@ void Engine::DeleteObject(GameObject* object) {
 // ---------------------------------------------------------------- messages
 
 void Engine::SendApplicationPause(bool paused) {
-  const std::vector<Handle<Behaviour>> snapshot = behaviours_;
-  for (const auto& handle : snapshot) {
-    Behaviour* b = handle.get();
+  const size_t count = behaviours_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Behaviour* b = behaviours_[i];
     if (!b || !b->isActiveAndEnabled()) continue;
     Guard(*b, "OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
   }
@@ -389,9 +383,9 @@ void Engine::SendMouseDown(GameObject* object) {
 }
 
 void Engine::DrawGUI() {
-  const std::vector<Handle<Behaviour>> snapshot = behaviours_;
-  for (const auto& handle : snapshot) {
-    Behaviour* b = handle.get();
+  const size_t count = behaviours_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Behaviour* b = behaviours_[i];
     if (!b || !b->started_ || !b->isActiveAndEnabled()) continue;
     Guard(*b, "OnGUI", [b] { b->OnGUI(); });
   }

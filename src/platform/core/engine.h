@@ -17,6 +17,7 @@
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
+#include "platform/core/scene_index.h"
 #include "platform/input/input.h"
 
 class PhysicsWorld;
@@ -109,6 +110,8 @@ class Engine {
   friend class PhysicsWorld;
   void SetInFixedStep(bool inStep) { inFixedStep_ = inStep; }
   void RegisterBehaviour(Behaviour* behaviour);
+  void UnregisterBehaviour(Behaviour* behaviour);
+  void CompactBehaviours();
   void QueueStart(Behaviour* behaviour);
   void StartRoutine(Behaviour* owner, Routine routine);
   void StopRoutines(const Behaviour* owner);
@@ -140,8 +143,12 @@ class Engine {
   EngineOptions options_;
   Engine* previous_ = nullptr;
   SceneBuilder builder_;
+  SceneIndex index_;  // before the objects it lists, so that it outlives them
   std::vector<std::unique_ptr<GameObject>> roots_;
-  std::vector<Handle<Behaviour>> behaviours_;
+  // Every behaviour in the order it was added. A destroyed one leaves a null behind, so that a
+  // pass over the list can go on by index; the nulls are swept out at the end of the frame.
+  std::vector<Behaviour*> behaviours_;
+  size_t behavioursGone_ = 0;
   std::vector<Handle<Behaviour>> pendingStart_;
   std::vector<Handle<GameObject>> pendingDestroy_;
   std::vector<Handle<Component>> pendingDestroyComponents_;

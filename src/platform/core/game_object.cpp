@@ -7,7 +7,11 @@
 
 GameObject::GameObject(Engine* engine, std::string name) : engine_(engine), name_(std::move(name)) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() { engine_->index_.Remove(*this); }
+
+void GameObject::SetName(std::string name) { engine_->index_.Rename(*this, std::move(name)); }
+
+void GameObject::SetTag(std::string tag) { engine_->index_.Retag(*this, std::move(tag)); }
 
 bool GameObject::activeInHierarchy() const {
   for (const GameObject* o = this; o; o = o->parent_) {
@@ -68,6 +72,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   std::unique_ptr<GameObject> self = std::move(*it);
   from.erase(it);
   parent_ = parent;
+  siblingOrder_ = engine_->index_.NextSiblingOrder();
   auto& to = parent ? parent->children_ : engine_->roots_;
   to.push_back(std::move(self));
 

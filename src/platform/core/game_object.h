@@ -2,6 +2,7 @@
 // A scene object: name, tag, active flag, ordered children, a transform and components.
 // Objects are created and destroyed through the engine (see engine.h); a child's index is its
 // position among its parent's children.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,9 +18,9 @@ class GameObject final : public Object {
   ~GameObject() override;
 
   const std::string& name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  void SetName(std::string name);
   const std::string& tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  void SetTag(std::string tag);
   bool CompareTag(const std::string& tag) const { return tag_ == tag; }
 
   // Own flag, and whether it and every parent are active.
@@ -66,6 +67,7 @@ class GameObject final : public Object {
   friend class Transform;
   friend class Component;
   friend class Behaviour;
+  friend class SceneIndex;
   GameObject(Engine* engine, std::string name);
 
   Component* Attach(std::unique_ptr<Component> component,
@@ -80,6 +82,10 @@ class GameObject final : public Object {
   bool destroyPending_ = false;
   bool keptOnLoad_ = false;
   GameObject* parent_ = nullptr;
+  // Kept by the engine's scene index: the place among its siblings and in its find buckets.
+  uint64_t siblingOrder_ = 0;
+  size_t nameSlot_ = 0;
+  size_t tagSlot_ = 0;
   Transform transform_{this};
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
