@@ -6,6 +6,7 @@
 #include "content/tunables.h"
 #include "floor/hex_destroyer.h"
 #include "match/name_tag.h"
+#include "menu/catalogue.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/collider.h"
@@ -27,40 +28,42 @@ namespace {
 
 constexpr const char* kAnimalNames[kAnimalCount] = {"Bunny", "Cat", "Bear"};
 
-struct SkinLook {
-  const char* name;
-  Color colors[kAnimalCount];  // bunny, cat, bear
-  const char* pattern;         // texture name, or "" for a plain colour
-};
+// What characters wear when a catalogue cannot be read: each animal's own coat and a smile,
+// so a match is still played (the shop is closed then; the menu says why).
+constexpr Color kFallbackCoats[kAnimalCount] = {{0.96f, 0.94f, 0.92f, 1}, {0.95f, 0.62f, 0.28f, 1},
+                                                {0.55f, 0.36f, 0.22f, 1}};
+constexpr const char* kFallbackFace = "happy";
 
-// The skin catalogue, in shop order: skin 0 is every animal's own coat.
-constexpr SkinLook kSkins[] = {
-    {"Classic", {{0.96f, 0.94f, 0.92f, 1}, {0.95f, 0.62f, 0.28f, 1}, {0.55f, 0.36f, 0.22f, 1}}, ""},
-    {"Midnight", {{0.22f, 0.24f, 0.34f, 1}, {0.16f, 0.16f, 0.20f, 1}, {0.12f, 0.12f, 0.16f, 1}}, ""},
-    {"Mint", {{0.62f, 0.92f, 0.78f, 1}, {0.55f, 0.88f, 0.72f, 1}, {0.45f, 0.80f, 0.64f, 1}}, ""},
-    {"Tiger", {{0.98f, 0.70f, 0.30f, 1}, {0.98f, 0.60f, 0.18f, 1}, {0.90f, 0.52f, 0.16f, 1}}, "skin_stripes"},
-    {"Dotty", {{0.98f, 0.74f, 0.84f, 1}, {0.96f, 0.86f, 0.60f, 1}, {0.84f, 0.66f, 0.50f, 1}}, "skin_spots"},
-};
-
-// The face catalogue, in shop order, shared by every animal.
-constexpr const char* kFaces[] = {"happy", "cool", "sleepy", "grumpy", "wink"};
-
-CharacterLooks MakeLooks() {
-  CharacterLooks looks;
-  for (const SkinLook& skin : kSkins) {
-    looks.skinNames.emplace_back(skin.name);
-    for (int animal = 0; animal < kAnimalCount; ++animal) {
-      auto material = std::make_shared<Material>(std::string(kAnimalNames[animal]) + skin.name,
-                                                 skin.colors[animal]);
-      material->SetTexture(skin.pattern);
-      looks.skins[static_cast<size_t>(animal)].push_back(std::move(material));
-    }
+void AddSkin(CharacterLooks& looks, const std::string& name, const std::array<Color, kAnimalCount>& coats,
+             const std::string& pattern) {
+  looks.skinNames.push_back(name);
+  for (int animal = 0; animal < kAnimalCount; ++animal) {
+    auto material = std::make_shared<Material>(std::string(kAnimalNames[animal]) + name,
+                                               coats[static_cast<size_t>(animal)]);
+    if (pattern != "plain") material->SetTexture("skin_" + pattern);
+    looks.skins[static_cast<size_t>(animal)].push_back(std::move(material));
   }
-  for (const char* face : kFaces) {
-    looks.faceNames.emplace_back(face);
-    auto material = std::make_shared<Material>(std::string("Face_") + face);
-    material->SetTexture(std::string("face_") + face);
-    looks.faces.push_back(std::move(material));
+}
+
+void AddFace(CharacterLooks& looks, const std::string& name, const std::string& style) {
+  looks.faceNames.push_back(name);
+  auto material = std::make_shared<Material>("Face_" + name);
+  material->SetTexture("face_" + style);
+  looks.faces.push_back(std::move(material));
+}
+
+// The looks in catalogue order; a catalogue that is missing gives the fallback look alone.
+CharacterLooks MakeLooks(const SkinControl* skins, const FaceControl* faces) {
+  CharacterLooks looks;
+  if (skins) {
+    for (const Skin& skin : skins->Skins) AddSkin(looks, skin.name, skin.colors, skin.pattern);
+  } else {
+    AddSkin(looks, "Classic", {kFallbackCoats[0], kFallbackCoats[1], kFallbackCoats[2]}, "plain");
+  }
+  if (faces) {
+    for (const Face& face : faces->Faces) AddFace(looks, face.name, face.style);
+  } else {
+    AddFace(looks, "Happy", kFallbackFace);
   }
   return looks;
 }
@@ -182,7 +185,20 @@ void AddDragBuild(Engine& engine, GameObject* player, const Tunables& t, const B
 }  // namespace
 
 const CharacterLooks& Looks() {
-  static const CharacterLooks looks = MakeLooks();
+  // Built again only when the catalogues behind it are not the ones it was built from (a
+  // catalogue that failed to load and loads now).
+  static CharacterLooks looks;
+  static Handle<SkinControl> skinsFrom;
+  static Handle<FaceControl> facesFrom;
+  static bool built = false;
+  SkinControl* skins = SkinControl::Instance();
+  FaceControl* faces = FaceControl::Instance();
+  if (!built || skinsFrom != skins || facesFrom != faces) {
+    looks = MakeLooks(skins, faces);
+    skinsFrom = skins;
+    facesFrom = faces;
+    built = true;
+  }
   return looks;
 }
 

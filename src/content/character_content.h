@@ -1,6 +1,7 @@
 #pragma once
 // Builds the player's character, its shared assets on "GameManager", the match camera, and the
-// animal model holder that the player and the bots share; holds the skin and face looks.
+// animal model holder that the player and the bots share; makes the skin and face looks from
+// the shop's catalogues.
 #include <array>
 #include <string>
 #include <vector>

@@ -103,6 +103,13 @@ void PaintFace(Canvas& c, vec2 p, FaceStyle style) {
       c.Fill(std::max(Ellipse(p, vec2(0.5f, 0.33f), vec2(0.15f, 0.12f)), p.y - 0.33f), kMouth);
       c.Fill(std::max(Ellipse(p, vec2(0.5f, 0.23f), vec2(0.07f, 0.06f)), p.y - 0.33f), kTongue);
       break;
+    case FaceStyle::Silly:
+      Eye(c, p, left, 0.12f, vec2(0.04f, 0.0f));
+      Eye(c, p, right, 0.12f, vec2(-0.04f, 0.0f));
+      c.Stroke(Segment(p, vec2(0.34f, 0.34f), vec2(0.66f, 0.34f)), 0.018f, kInk);
+      c.Fill(std::max(Ellipse(p, vec2(0.56f, 0.26f), vec2(0.08f, 0.1f)), p.y - 0.34f), kTongue);
+      c.Stroke(Segment(p, vec2(0.56f, 0.3f), vec2(0.56f, 0.2f)), 0.006f, kMouth);
+      break;
     case FaceStyle::Cute:
     case FaceStyle::Count:
       c.Fill(Ellipse(p, vec2(0.17f, 0.42f), vec2(0.09f, 0.05f)), kBlush);
@@ -127,7 +134,8 @@ FaceStyle FaceStyleOf(const std::string& name) {
       {"happy", FaceStyle::Happy}, {"smile", FaceStyle::Happy},     {"angry", FaceStyle::Angry},
       {"cool", FaceStyle::Cool},   {"glass", FaceStyle::Cool},      {"sleep", FaceStyle::Sleepy},
       {"surpri", FaceStyle::Surprised}, {"wow", FaceStyle::Surprised}, {"wink", FaceStyle::Wink},
-      {"cute", FaceStyle::Cute},   {"blush", FaceStyle::Cute},
+      {"cute", FaceStyle::Cute},   {"blush", FaceStyle::Cute},      {"silly", FaceStyle::Silly},
+      {"tongue", FaceStyle::Silly},
   };
   for (const auto& [word, style] : kWords) {
     if (Contains(lower, word)) return style;
@@ -143,7 +151,8 @@ std::vector<uint8_t> PaintTexture(const std::string& name, int size) {
   const bool face = name.rfind("face_", 0) == 0;
   const bool stripes = Contains(name, "stripe");
   const bool spots = Contains(name, "spot");
-  if (!face && !stripes && !spots) return pixels;
+  const bool checks = Contains(name, "check");
+  if (!face && !stripes && !spots && !checks) return pixels;
   const FaceStyle style = FaceStyleOf(face ? name.substr(5) : name);
   Canvas canvas(1.0f / static_cast<float>(size));
   for (int y = 0; y < size; ++y) {
@@ -154,8 +163,10 @@ std::vector<uint8_t> PaintTexture(const std::string& name, int size) {
         PaintFace(canvas, p, style);
       } else {
         canvas.Fill(-1.0f, kWhite);
-        const float grey = stripes ? (std::fmod(p.y * 8.0f, 1.0f) < 0.35f ? 1.0f : 0.0f)
-                                   : (glm::length(glm::fract(p * 5.0f) - 0.5f) < 0.2f ? 1.0f : 0.0f);
+        const vec2 cell = glm::floor(p * 6.0f);
+        const float grey = stripes  ? (std::fmod(p.y * 8.0f, 1.0f) < 0.35f ? 1.0f : 0.0f)
+                           : checks ? std::fmod(cell.x + cell.y, 2.0f)
+                                    : (glm::length(glm::fract(p * 5.0f) - 0.5f) < 0.2f ? 1.0f : 0.0f);
         canvas.Fill(-grey, vec4(0.55f, 0.55f, 0.55f, grey));
       }
       const vec4 c = canvas.color();
