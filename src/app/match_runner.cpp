@@ -10,7 +10,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
-#include "platform/prefs/player_prefs.h"
+#include "match/stored_keys.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ void MatchRunner::Frame() {
 
 bool MatchRunner::Play(MatchReport& report, std::string& error) {
   report = {};
-  report.coinBalanceBefore = PlayerPrefs::GetInt("Coin", 0);
+  report.coinBalanceBefore = Stored::Coin.Get();
   const Handle<GameObject> player = GameObject::Find("Player");
   const auto coins = std::make_shared<int>(0);
   if (player) player->AddComponent<CoinPickupCounter>(coins);
@@ -137,7 +137,7 @@ bool MatchRunner::Play(MatchReport& report, std::string& error) {
 
 void MatchRunner::Record(MatchReport& report) const {
   report.matchSeconds = GameController::timer;
-  report.coinBalance = PlayerPrefs::GetInt("Coin", 0);
+  report.coinBalance = Stored::Coin.Get();
   report.stateHash = session_.engine().physics().StateHash();
   report.standings.clear();
   report.playerPlace.reset();
@@ -151,7 +151,7 @@ void MatchRunner::Record(MatchReport& report) const {
     if (!StillStanding(character.get())) continue;
     const bool isPlayer = character->CompareTag("Player");
     report.standings.push_back(
-        {isPlayer ? PlayerPrefs::GetString("PlayerName") : character->name(), std::nullopt, isPlayer});
+        {isPlayer ? Stored::PlayerName.Get() : character->name(), std::nullopt, isPlayer});
     // The player still standing when the match has ended is the last one: number 1.
     if (isPlayer && !GameController::gameStarted) report.playerPlace = 1;
   }

@@ -17,7 +17,7 @@
 #include "app/data_dir.h"
 #include "app/game_session.h"
 #include "match/game_controller.h"
-#include "platform/prefs/player_prefs.h"
+#include "match/stored_keys.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/ui/ui.h"
 
@@ -158,8 +158,8 @@ nlohmann::json Dump(const Step& step, Engine& engine) {
           {"game_started", GameController::gameStarted},
           {"match_seconds", GameController::timer},
           {"stats_counter", GameController::statsCounter},
-          {"coin", PlayerPrefs::GetInt("Coin", 0)},
-          {"player_name", PlayerPrefs::GetString("PlayerName")},
+          {"coin", Stored::Coin.Get()},
+          {"player_name", Stored::PlayerName.Get()},
           {"player", player},
           {"end_panel", endPanel},
           {"labels", labels}};

@@ -16,7 +16,7 @@
 #include "content/tunables.h"
 #include "content/ui_content.h"
 #include "match/game_controller.h"
-#include "platform/prefs/player_prefs.h"
+#include "match/stored_keys.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/render/render_target.h"
 #include "platform/render/renderer.h"
@@ -107,7 +107,7 @@ int RunScreenshot(const CommonOptions& options, const std::vector<std::string>& 
     return kExitUsage;
   }
   PrefsStore::Install(nullptr);
-  if (o.level) PlayerPrefs::SetInt("Level", *o.level);
+  if (o.level) Stored::Level.Set(*o.level);
 
   std::unique_ptr<Window> window = Window::Open({.width = 64, .height = 64, .offscreen = true}, error);
   std::unique_ptr<Renderer> renderer = window ? Renderer::Create(error) : nullptr;
@@ -143,7 +143,7 @@ int RunScreenshot(const CommonOptions& options, const std::vector<std::string>& 
       const RenderStats& stats = renderer->stats();
       std::printf("level %d: %zu tiles, %zu shapes (%zu in view), %d draw calls (+ %d for the UI), "
                   "render %.2f ms (median; best %.2f) at %dx%d\n",
-                  PlayerPrefs::GetInt("Level"), GameObject::FindGameObjectsWithTag("Hex").size(), stats.instances,
+                  Stored::Level.Get(), GameObject::FindGameObjectsWithTag("Hex").size(), stats.instances,
                   stats.drawn, stats.drawCalls, ui->drawCalls(), times[kStatsFrames / 2],
                   *std::min_element(times.begin(), times.end()), o.width, o.height);
     }

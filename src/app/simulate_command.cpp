@@ -17,7 +17,7 @@
 #include "match/game_controller.h"
 #include "match/standings.h"
 #include "platform/core/random.h"
-#include "platform/prefs/player_prefs.h"
+#include "match/stored_keys.h"
 #include "platform/prefs/prefs_store.h"
 
 namespace {
@@ -133,7 +133,7 @@ int RunSimulate(const CommonOptions& options, const std::vector<std::string>& ar
   } else {
     PrefsStore::Install(nullptr);
   }
-  if (o.level) PlayerPrefs::SetInt("Level", *o.level);
+  if (o.level) Stored::Level.Set(*o.level);
 
   const uint64_t seed = options.seed.value_or(ClockSeed());
   try {

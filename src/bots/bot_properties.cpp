@@ -3,7 +3,7 @@
 #include <array>
 
 #include "platform/core/random.h"
-#include "platform/prefs/player_prefs.h"
+#include "match/stored_keys.h"
 
 namespace {
 // Threshold rows by difficulty: Idiot, Normal, Super, Smart, Smarter, Genius.
@@ -43,7 +43,7 @@ InteligenceLevel BotProperties::DrawLevel(int r) {
 }
 
 void BotProperties::ReadThresholds() {
-  difficult = PlayerPrefs::GetInt("Difficult", 2);
+  difficult = Stored::Difficult.Get();
   // Any other value keeps the initial thresholds (the same as row 2).
   if (difficult < 0 || difficult > 2) return;
   const auto& row = kThresholdRows[static_cast<size_t>(difficult)];

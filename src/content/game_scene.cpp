@@ -13,7 +13,7 @@
 #include "content/ui_content.h"
 #include "floor/hex_destroyer.h"
 #include "match/game_controller.h"
-#include "platform/prefs/player_prefs.h"
+#include "match/stored_keys.h"
 #include "platform/render/camera.h"
 #include "player/player_manager.h"
 
@@ -52,7 +52,7 @@ GameController* BuildController(Engine& engine, const Tunables& tunables, const 
   controller->levels = levels.levels;
   controller->spawnShuffle = spawnShuffle;
   // The spawn points of the level this scene plays (a stored level that names none plays 0).
-  const int level = GameController::ClampLevel(PlayerPrefs::GetInt("Level", 0));
+  const int level = GameController::ClampLevel(Stored::Level.Get());
   if (static_cast<size_t>(level) < levels.spawnPoints.size()) {
     for (GameObject* point : levels.spawnPoints[static_cast<size_t>(level)]) {
       controller->spawnPoints.push_back(point);

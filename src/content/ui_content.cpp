@@ -6,7 +6,7 @@
 #include "content/panel_animation.h"
 #include "match/game_controller.h"
 #include "platform/anim/animator.h"
-#include "platform/prefs/player_prefs.h"
+#include "match/stored_keys.h"
 
 namespace {
 
@@ -120,7 +120,7 @@ SceneUi BuildUi(Engine& engine, PlayerBuild build) {
   GameObject* inGame = Rect(engine, "InGamePanel", canvas, kFill);
   ui.match.inGamePanel = inGame;
   ui.match.coinText = Label(engine, "CoinText", inGame, At({1.0f, 1.0f}, {220, 60}, {-130, -50}),
-                            std::to_string(PlayerPrefs::GetInt("Coin")), 34.0f);
+                            std::to_string(Stored::Coin.Get()), 34.0f);
 
   // End panel: place, result, time and coins, then the two ways on.
   GameObject* end = Panel(engine, "EndPanel", canvas, At({0.5f, 0.5f}, {640, 560}));

@@ -3,7 +3,7 @@
 #include "ads/max_manager.h"
 #include "match/standings.h"
 #include "platform/core/log.h"
-#include "platform/prefs/player_prefs.h"
+#include "match/stored_keys.h"
 #include "player/player_manager.h"
 
 namespace {
@@ -11,7 +11,7 @@ constexpr int kNameCost = 500;  // coins a new player name costs
 }  // namespace
 
 int GameController::StoredLevel() {
-  const int level = PlayerPrefs::GetInt("Level", 0);
+  const int level = Stored::Level.Get();
   if (ClampLevel(level) == level) return level;
   Debug::LogWarning(Str("GameController: stored Level ", level, " names no level (0-", kLevelCount - 1,
                         "); playing level 0"));
@@ -20,7 +20,7 @@ int GameController::StoredLevel() {
 
 void GameController::Start() {
   gm = GameObject::Find("GameManager");
-  if (PlayerPrefs::GetInt("GetName") != 1) SetRandomPlayerName();
+  if (Stored::GetName.Get() != 1) SetRandomPlayerName();
 
   aSource = GetComponent<AudioSource>();
   if (aSource && !musics.empty()) {
@@ -30,7 +30,7 @@ void GameController::Start() {
   if (panel) panelAnim = panel->GetComponent<Animator>();
   ShowStoredPlayerName("");
 
-  const int sound = PlayerPrefs::GetInt("Sound");
+  const int sound = Stored::Sound.Get();
   if (soundObj) {
     if (auto* icon = soundObj->GetComponent<Image>()) icon->sprite = soundSprites[sound != 0 ? 1 : 0];
   }
@@ -46,7 +46,7 @@ void GameController::Start() {
       levels->GetChild(i)->SetActive(static_cast<int>(i) == currentLevel_);
     }
   }
-  if (currentLevel_ > 6) PlayerPrefs::SetInt("Completed", 1);
+  if (currentLevel_ > 6) Stored::Completed.Set(1);
 
   SpawnCharacters();
 }
@@ -60,12 +60,12 @@ void GameController::Update() {
   }
   if (CoinIsChanged) {
     CoinIsChanged = false;
-    Standings::SetText(CoinText, std::to_string(PlayerPrefs::GetInt("Coin")));
+    Standings::SetText(CoinText, std::to_string(Stored::Coin.Get()));
   }
   if (counterControl_) counter_ += dt;
   RunCountdown();
 
-  if (PlayerPrefs::GetInt("Coin") < kNameCost && setPlayerNameButton) {
+  if (Stored::Coin.Get() < kNameCost && setPlayerNameButton) {
     if (auto* button = setPlayerNameButton->GetComponent<Button>()) button->interactable = false;
   }
 }
@@ -104,7 +104,7 @@ void GameController::Counter() {
 void GameController::StartTheGame() {
   start_ = true;
   gameStarted = true;
-  if (PlayerPrefs::GetInt("Sound") == 0 && aSource) aSource->Stop();
+  if (Stored::Sound.Get() == 0 && aSource) aSource->Stop();
 }
 
 void GameController::Restart() {
@@ -117,7 +117,7 @@ void GameController::Restart() {
 void GameController::NextLevelOkay() {
   const int stored = StoredLevel();
   int next;
-  if (PlayerPrefs::GetInt("Completed") == 1) {
+  if (Stored::Completed.Get() == 1) {
     do {
       next = Random::RangeInt(0, kLevelCount);
     } while (next == stored);
@@ -125,9 +125,9 @@ void GameController::NextLevelOkay() {
     currentLevel_ = stored;
     next = currentLevel_ + 1;
   }
-  PlayerPrefs::SetInt("Level", next);
+  Stored::Level.Set(next);
   Restart();
-  Debug::Log(std::to_string(PlayerPrefs::GetInt("Level", 0)));
+  Debug::Log(std::to_string(Stored::Level.Get()));
 }
 
 void GameController::AskForAd(const std::string& placement, bool rewarded) {
@@ -146,21 +146,21 @@ void GameController::NextLevel() { AskForAd("Nothanks", false); }
 void GameController::RewardAd() { AskForAd("2xCoin", true); }
 void GameController::Gift() { AskForAd("Gift", true); }
 
-void GameController::Play() { PlayerPrefs::SetInt("Level", 0); }
+void GameController::Play() { Stored::Level.Set(0); }
 
 void GameController::Settings() {
-  const int a = PlayerPrefs::GetInt("Settings");
+  const int a = Stored::Settings.Get();
   if (panelAnim) panelAnim->SetBool("on-off", a != 1);
-  PlayerPrefs::SetInt("Settings", a != 1 ? 1 : 0);
+  Stored::Settings.Set(a != 1 ? 1 : 0);
 }
 
 void GameController::Sound() {
-  const int a = PlayerPrefs::GetInt("Sound");
+  const int a = Stored::Sound.Get();
   if (soundObj) {
     if (auto* icon = soundObj->GetComponent<Image>()) icon->sprite = soundSprites[a == 0 ? 1 : 0];
   }
-  PlayerPrefs::SetInt("Sound", a == 0 ? 1 : 0);
-  MuteAll(PlayerPrefs::GetInt("Sound") == 1);
+  Stored::Sound.Set(a == 0 ? 1 : 0);
+  MuteAll(Stored::Sound.Get() == 1);
 }
 
 void GameController::MuteAll(bool mute) {
@@ -174,22 +174,22 @@ void GameController::MuteAll(bool mute) {
 
 void GameController::SetRandomPlayerName() {
   const int n = Random::RangeInt(1000, 9999);
-  PlayerPrefs::SetInt("GetName", 1);
-  PlayerPrefs::SetString("PlayerName", "Player" + std::to_string(n));
+  Stored::GetName.Set(1);
+  Stored::PlayerName.Set("Player" + std::to_string(n));
   ShowStoredPlayerName("");
 }
 
 void GameController::SetPlayerName() {
   if (!playerNameText || playerNameText->text.empty()) return;
-  PlayerPrefs::SetString("PlayerName", playerNameText->text);
+  Stored::PlayerName.Set(playerNameText->text);
   ShowStoredPlayerName("Player");
-  const int balance = PlayerPrefs::GetInt("Coin") - kNameCost;
-  PlayerPrefs::SetInt("Coin", balance);
+  const int balance = Stored::Coin.Get() - kNameCost;
+  Stored::Coin.Set(balance);
   Standings::SetText(CoinText, std::to_string(balance));
 }
 
 void GameController::ShowStoredPlayerName(const std::string& fallback) {
-  Standings::SetText(playerNameLabel, PlayerPrefs::GetString("PlayerName", fallback));
+  Standings::SetText(playerNameLabel, Stored::PlayerName.GetOr(fallback));
 }
 
 void GameController::SpawnCharacters() {

@@ -8,7 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
-#include "platform/prefs/player_prefs.h"
+#include "match/stored_keys.h"
 
 namespace {
 // Names for when the list has none to give (missing or empty file).
@@ -67,7 +67,7 @@ void NameTag::Start() {
   }
   // With no bot in the scene the label keeps its own text.
   if (!bots.empty()) ShowOwnName();
-  if (playerText) playerText->text = PlayerPrefs::GetString("PlayerName");
+  if (playerText) playerText->text = Stored::PlayerName.Get();
 }
 
 void NameTag::Update() { transform().SetEulerAngles({0.0f, 180.0f, 0.0f}); }
@@ -89,7 +89,7 @@ void NameTag::CheckLines() {
 
 void NameTag::NameBots() {
   CheckLines();
-  const std::string playerName = PlayerPrefs::GetString("PlayerName");
+  const std::string playerName = Stored::PlayerName.Get();
   const Draw draw = [](int low, int high) { return Random::RangeInt(low, high); };
   // Every character keeps a name of its own, so standings and log lines tell them apart.
   std::set<std::string> taken{playerName};

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "match/game_controller.h"
-#include "platform/prefs/player_prefs.h"
+#include "match/stored_keys.h"
 
 int Standings::TakePlace(const std::string& name, bool isPlayer) {
   const int place = GameController::statsCounter;
@@ -37,9 +37,7 @@ void Standings::WriteTimeText(float timer) {
 }
 
 int Standings::AddCoins(int coins) {
-  const int balance = PlayerPrefs::GetInt("Coin", 0) + coins;
-  PlayerPrefs::SetInt("Coin", balance);
-  return balance;
+  return Stored::Coin.Add(coins);
 }
 
 void Standings::SetText(const Handle<Text>& label, const std::string& text) {

@@ -4,33 +4,24 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "match/stored_keys.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace {
 
-constexpr int kAnimals = 3;
-
-struct AnimalKeys {
-  const char* skinKey;
-  const char* faceKey;
-};
-constexpr std::array<AnimalKeys, kAnimals> kKeys{{
-    {"CurrentSelectedBunnySkin", "CurrentSelectedBunnyFace"},
-    {"CurrentSelectedCatSkin", "CurrentSelectedCatFace"},
-    {"CurrentSelectedBearSkin", "CurrentSelectedBearFace"},
-}};
+constexpr int kAnimals = Stored::kAnimalCount;
 
 GameObject* ChildAt(const GameObject* object, size_t index) {
   return object ? object->GetChild(index) : nullptr;
 }
 
 // The stored index under `key` if `list` has that entry, else 0 (with a warning).
-int StoredIndex(const GameObject& character, const char* key, const std::vector<MaterialRef>& list) {
-  const int stored = PlayerPrefs::GetInt(key);
+int StoredIndex(const GameObject& character, const IntKey& key, const std::vector<MaterialRef>& list) {
+  const int stored = key.Get();
   if (stored >= 0 && static_cast<size_t>(stored) < list.size()) return stored;
   if (!list.empty() || stored != 0) {
-    Debug::LogWarning(Str(character.name(), ": stored ", key, " ", stored, " has no entry among ",
+    Debug::LogWarning(Str(character.name(), ": stored ", key.name, " ", stored, " has no entry among ",
                           list.size(), "; using 0"));
   }
   return 0;
@@ -38,7 +29,7 @@ int StoredIndex(const GameObject& character, const char* key, const std::vector<
 
 // The stored animal, 0 (with a warning) when the stored value is not an animal index.
 int StoredAnimal(const GameObject& character) {
-  const int stored = PlayerPrefs::GetInt("AnimalType");
+  const int stored = Stored::AnimalType.Get();
   if (stored >= 0 && stored < kAnimals) return stored;
   Debug::LogWarning(Str(character.name(), ": stored AnimalType ", stored, " is not an animal; showing the bunny"));
   return 0;
@@ -78,12 +69,14 @@ AppliedLook AnimalModels::ApplyStored(const GameObject& character, const LookLis
   const std::array<const Handle<GameObject>*, kAnimals> faceMeshes{&bunnyFace, &catFace, &bearFace};
   const std::array<const std::vector<MaterialRef>*, kAnimals> skinLists{&lists.bunnyMats, &lists.catMats,
                                                                         &lists.bearMats};
-  const AnimalKeys& keys = kKeys[static_cast<size_t>(look.animal)];
   const std::vector<MaterialRef>& skins = *skinLists[static_cast<size_t>(look.animal)];
 
-  look.face = StoredIndex(character, keys.faceKey, lists.faces);
+  // StoredAnimal gives an animal index, so both keys exist.
+  look.face = StoredIndex(character, Stored::CurrentSelectedFace(look.animal).value_or(Stored::CurrentSelectedBunnyFace),
+                          lists.faces);
   Wear(faceMeshes[static_cast<size_t>(look.animal)]->get(), lists.faces, look.face);
-  look.skin = StoredIndex(character, keys.skinKey, skins);
+  look.skin = StoredIndex(character, Stored::CurrentSelectedSkin(look.animal).value_or(Stored::CurrentSelectedBunnySkin),
+                          skins);
   Wear(ChildAt(ChildAt(model, 1), 0), skins, look.skin);
   return look;
 }

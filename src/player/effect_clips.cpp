@@ -1,6 +1,6 @@
 #include "player/effect_clips.h"
 
-#include "platform/prefs/player_prefs.h"
+#include "match/stored_keys.h"
 
 void PlayEffect(const Handle<AudioSource>& source, const std::vector<AudioClipRef>& clips, size_t index) {
   AudioSource* s = source.get();
@@ -11,7 +11,7 @@ void PlayEffect(const Handle<AudioSource>& source, const std::vector<AudioClipRe
 
 void ApplyStoredSoundSetting(const Handle<AudioSource>& aSource, const Handle<AudioSource>& aSourceHex) {
   if (AudioSource* hex = aSourceHex.get()) hex->SetMute(false);
-  if (PlayerPrefs::GetInt("Sound") != 1) return;
+  if (Stored::Sound.Get() != 1) return;
   if (AudioSource* s = aSource.get()) s->SetMute(true);
   if (AudioSource* hex = aSourceHex.get()) hex->SetMute(true);
 }

@@ -8,7 +8,7 @@
 #include "match/standings.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/prefs/player_prefs.h"
+#include "match/stored_keys.h"
 #include "player/character_motion.h"
 #include "player/effect_clips.h"
 
@@ -36,7 +36,7 @@ void PlayerController::Start() {
   rb = GetComponent<Rigidbody>();
   models = AnimalModels::Find(*gameObject());
   SetSkin();  // reads the stored animal into currentCharacterIndex
-  if (Text* label = NameLabel.get()) label->text = PlayerPrefs::GetString("PlayerName");
+  if (Text* label = NameLabel.get()) label->text = Stored::PlayerName.Get();
 }
 
 void PlayerController::Update() {
@@ -60,7 +60,7 @@ void PlayerController::MouseController() {
   Run();
 }
 
-void PlayerController::Run() { RunForward(*gameObject(), speed + PlayerPrefs::GetFloat("Speed")); }
+void PlayerController::Run() { RunForward(*gameObject(), speed + Stored::Speed.Get()); }
 
 void PlayerController::Ray() {
   const Transform& t = transform();
@@ -97,7 +97,7 @@ void PlayerController::Ray() {
 }
 
 void PlayerController::Jump() {
-  const float impulse = (PlayerPrefs::GetFloat("Boost") + jumpForce) * Time::deltaTime();
+  const float impulse = (Stored::Boost.Get() + jumpForce) * Time::deltaTime();
   if (Rigidbody* body = rb.get()) body->AddForce(vec3::kUp * impulse, ForceMode::Impulse);
   PlayEffect(aSource, sounds, kJumpClip);
   Animate(playerAnimator, "Jump");
@@ -164,7 +164,7 @@ void PlayerController::EnterLava() {
 
   // statsCounter 1 means the player has already won: only the time is written again.
   if (GameController::statsCounter != 1) {
-    const std::string name = PlayerPrefs::GetString("PlayerName");
+    const std::string name = Stored::PlayerName.Get();
     const int place = Standings::TakePlace(name, true);
     if (Text* label = statsText.get()) label->text = "\n" + std::to_string(place) + " - " + name + label->text;
     Standings::SetText(statText, std::to_string(place));

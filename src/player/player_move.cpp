@@ -6,7 +6,7 @@
 #include "match/standings.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/prefs/player_prefs.h"
+#include "match/stored_keys.h"
 #include "player/character_motion.h"
 #include "player/player_animation.h"
 #include "player/player_manager.h"
@@ -45,7 +45,7 @@ void PlayerMove::MouseController() {
   auto* animation = GetComponent<PlayerAnimation>();
   if (Input::GetMouseButton(0)) {
     SteerByDrag(*gameObject(), myBody.get(), Input::GetAxis("Mouse X"), Input::GetAxis("Mouse Y"), kTurnRate);
-    RunForward(*gameObject(), (holder ? holder->speed : 0.0f) + PlayerPrefs::GetFloat("Speed"));
+    RunForward(*gameObject(), (holder ? holder->speed : 0.0f) + Stored::Speed.Get());
     if (holder) {
       holder->moving = true;
       if (holder->grounded && animation) animation->walkAnimation();
@@ -77,7 +77,7 @@ void PlayerMove::Ray() {
 
 void PlayerMove::Jump() {
   if (!GameController::gameStarted) return;
-  const float k = (PlayerPrefs::GetFloat("Boost") + jumpForce) * Time::deltaTime();
+  const float k = (Stored::Boost.Get() + jumpForce) * Time::deltaTime();
   if (Rigidbody* body = myBody.get()) body->AddForce(Vector3(0.0f, k, k), ForceMode::Impulse);
   if (auto* sounds = GetComponent<PlayerSounds>()) sounds->JumpSound();
   if (auto* animation = GetComponent<PlayerAnimation>()) animation->jumpAnimation();
@@ -107,7 +107,7 @@ void PlayerMove::EnterLava() {
 
   // statsCounter 1 means the player has already won: only the time is written again.
   if (GameController::statsCounter != 1) {
-    const int place = Standings::TakePlace(PlayerPrefs::GetString("PlayerName"), true);
+    const int place = Standings::TakePlace(Stored::PlayerName.Get(), true);
     const int bonus = Standings::PlaceBonus(place);
     const std::string placeText = std::to_string(place);
     Standings::SetText(ui.statsText, "YOU ARE #" + placeText + "!");

@@ -5,9 +5,20 @@
 #include <set>
 
 #include "platform/prefs/player_prefs.h"
+#include "platform/prefs/prefs_store.h"
 
 namespace {
-TEST(StoredKeysTest, FreshInstallDefaults) {
+// A fresh install reads each key's default, through its constant and in the table `crumble prefs`
+// shows; what the constants write lands under the name saved data already uses.
+TEST(StoredKeysTest, FreshInstallDefaultsAndTheNamesSavedDataUses) {
+  PrefsStore::Install(nullptr);
+  EXPECT_EQ(Stored::Difficult.Get(), 2);
+  EXPECT_EQ(Stored::Level.Get(), 0);
+  EXPECT_EQ(Stored::Coin.Get(), 0);
+  EXPECT_EQ(Stored::PlayerName.Get(), "");
+  EXPECT_EQ(Stored::PlayerName.GetOr("Player"), "Player");
+  EXPECT_EQ(Stored::Speed.Get(), 0.0f);
+  EXPECT_EQ(Stored::Force.Get(), 0.0f);
   struct Case {
     const char* key;
     StoredType type;
@@ -26,12 +37,38 @@ TEST(StoredKeysTest, FreshInstallDefaults) {
     EXPECT_EQ(key->type, c.type) << c.key;
     EXPECT_EQ(key->defaultValue, c.fresh) << c.key;
   }
+
+  // Saved data names the keys this way; a renamed key would lose what a player has.
+  const std::set<std::string> saved = {
+      "Coin", "Level", "Completed", "GetName", "PlayerName", "Sound", "Settings", "AnimalType", "AnimalAvatar",
+      "CurrentSelectedBunnySkin", "CurrentSelectedCatSkin", "CurrentSelectedBearSkin",
+      "CurrentSelectedBunnyFace", "CurrentSelectedCatFace", "CurrentSelectedBearFace", "SpeedLevel",
+      "PowerLevel", "BoostLevel", "SpeedPrice", "PowerPrice", "BoostPrice", "Speed", "Boost", "Force",
+      "Difficult", "INTER_MainMenu", "ContinueButtonRewardAD", "Gold_Reward_MainMenu"};
   std::set<std::string> names;
   for (const StoredKey& key : StoredKeys()) {
     EXPECT_TRUE(names.insert(key.name).second) << "twice: " << key.name;
     EXPECT_EQ(key.defaultValue.index(), static_cast<size_t>(key.type)) << key.name;
   }
-  EXPECT_EQ(names.size(), 28u);
+  EXPECT_EQ(names, saved);
+
+  EXPECT_EQ(Stored::Coin.Add(5), 5);
+  EXPECT_EQ(Stored::Coin.Add(-2), 3);
+  EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 3);
+  Stored::Boost.Set(0.5f);
+  EXPECT_EQ(PlayerPrefs::GetFloat("Boost"), 0.5f);
+  Stored::PlayerName.Set("Zed");
+  EXPECT_EQ(PlayerPrefs::GetString("PlayerName"), "Zed");
+  for (int animal = 0; animal < Stored::kAnimalCount; ++animal) {
+    ASSERT_TRUE(Stored::CurrentSelectedSkin(animal));
+    Stored::CurrentSelectedSkin(animal)->Set(10 + animal);
+    Stored::CurrentSelectedFace(animal)->Set(20 + animal);
+  }
+  EXPECT_EQ(PlayerPrefs::GetInt("CurrentSelectedCatSkin"), 11);
+  EXPECT_EQ(PlayerPrefs::GetInt("CurrentSelectedBearFace"), 22);
+  EXPECT_FALSE(Stored::CurrentSelectedSkin(3));
+  EXPECT_FALSE(Stored::CurrentSelectedFace(-1));
+  PrefsStore::Install(nullptr);
 }
 
 TEST(StoredKeysTest, BuiltKeys) {
