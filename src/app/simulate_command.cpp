@@ -1,26 +1,36 @@
 // `crumble simulate`: plays matches headless through the game's own flow and reports each one.
-// It plays on a store in memory (the player's saved game is not touched) unless --persist asks
-// for the data directory's store.
-#include <cmath>
+// The matches are shared out to worker processes and reported in match order. Each plays on a
+// fresh store in memory (the player's saved game is not touched) unless --persist asks for the
+// data directory's store.
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <map>
 
 #include <nlohmann/json.hpp>
 
 #include "app/autopilot.h"
-#include "app/flags.h"
 #include "app/commands.h"
 #include "app/data_dir.h"
+#include "app/flags.h"
 #include "app/game_session.h"
+#include "app/match_output.h"
+#include "app/match_plan.h"
 #include "app/match_runner.h"
+#include "app/progress_bar.h"
+#include "app/worker_pool.h"
 #include "content/tunables.h"
 #include "match/game_controller.h"
-#include "match/standings.h"
+#include "match/stored_keys.h"
 #include "platform/core/random.h"
 #include "match/stored_keys.h"
 #include "platform/prefs/prefs_store.h"
 
 namespace {
+
+constexpr int kMaxJobs = 256;
 
 struct SimulateOptions {
   std::optional<int> level;
@@ -31,6 +41,10 @@ struct SimulateOptions {
   float maxSeconds = 300.0f;
   bool json = false;
   bool persist = false;
+  bool holdLevel = false;
+  bool quiet = false;
+  std::optional<int> jobs;
+  float matchTimeout = 120.0f;
 };
 
 FlagTable SimulateFlags(SimulateOptions& o) {
@@ -39,7 +53,14 @@ FlagTable SimulateFlags(SimulateOptions& o) {
       {
           Flag::Number("--level", "N", "start at level N (stored under \"Level\" first)", o.level, 0,
                  GameController::kLevelCount - 1),
-          Flag::Number("--matches", "K", "matches in a row (default 1)", o.matches, 1),
+          Flag::Switch("--hold-level", "every match plays the start level (default: the game's rotation)",
+                       o.holdLevel),
+          Flag::Number("--matches", "K", "matches in a row (default 1)", o.matches, 1, 10000000),
+          Flag::Number("--jobs", "N", "worker processes (default: the number of cores)", o.jobs, 1, kMaxJobs),
+          Flag::Number("--match-timeout", "T",
+                       "wall-clock seconds after which a match's worker counts as hung\nand is stopped (default 120)",
+                       o.matchTimeout, 0.0f, 86400.0f, true),
+          Flag::Switch("--quiet", "no progress bar (it shows only when stderr is a terminal)", o.quiet),
           Flag::Choice("--player", "the player's build (default controller)", o.build,
                  {{"controller", PlayerBuild::Controller}, {"drag", PlayerBuild::Drag}}),
           Flag::Choice("--pilot", "who steers the player (default autopilot)", o.autopilot,
@@ -55,66 +76,86 @@ FlagTable SimulateFlags(SimulateOptions& o) {
       "stderr shows errors only unless --log-level asks for more.\n");
 }
 
-std::string HashText(uint64_t hash) {
-  char text[20];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-  return text;
+// Plays one match from its planned start and answers with {"report": ..., "error": ...}.
+std::string PlayMatch(const MatchStart& start, const SimulateOptions& o, const MatchLabels& labels) {
+  nlohmann::json answer;
+  MatchReport report;
+  try {
+    if (!o.persist) PrefsStore::Install(nullptr);
+    Stored::Level.Set(start.level);
+    Stored::Completed.Set(start.completed ? 1 : 0);
+    Stored::Coin.Set(start.coins);
+    GameSession session(GameSessionOptions{.seed = start.seed, .scene = {.playerBuild = o.build}});
+    Autopilot autopilot(session.input(), Tunables::Load("match"));
+    MatchRunner runner(session, {.frameSeconds = 1.0f / o.framesPerSecond, .maxSeconds = o.maxSeconds,
+                                 .autopilot = o.autopilot},
+                       autopilot);
+    std::string error;
+    const bool played = runner.Play(report, error);
+    answer["report"] = MatchJson(report, start, labels);
+    if (!played) answer["error"] = error;
+  } catch (const std::exception& e) {
+    answer["error"] = e.what();
+  }
+  return answer.dump();
 }
 
-// Seconds of match clock to the millisecond: the float clock's last digits are noise.
-double Milliseconds(float seconds) { return std::round(static_cast<double>(seconds) * 1000.0) / 1000.0; }
+// Prints the matches in match order as they come in, whatever order the workers finish in.
+class OrderedPrinter {
+ public:
+  OrderedPrinter(const std::vector<MatchStart>& plan, bool json, ProgressBar& progress)
+      : plan_(plan), json_(json), progress_(progress) {}
 
-template <class T>
-nlohmann::json OrNull(const std::optional<T>& value) {
-  return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
-}
+  void Done(int match, const std::string& answer) {
+    nlohmann::json parsed = nlohmann::json::parse(answer, nullptr, false);
+    if (parsed.is_discarded()) parsed = {{"error", "the worker's answer could not be read"}};
+    waiting_[match] = std::move(parsed);
+    ++finished_;
+    Flush(false);
+  }
+  void Failed(int match, const std::string& problem) { Done(match, nlohmann::json{{"error", problem}}.dump()); }
 
-nlohmann::json ToJson(const MatchReport& r, int match, uint64_t seed, const SimulateOptions& o) {
-  nlohmann::json standings = nlohmann::json::array();
-  for (const auto& s : r.standings) {
-    standings.push_back({{"name", s.name}, {"place", OrNull(s.place)}, {"is_player", s.isPlayer}});
+  // Prints what is waiting: only the next matches in order, or (at the end) all of it.
+  void Flush(bool all) {
+    while (!waiting_.empty() && (all || waiting_.begin()->first == next_)) {
+      const auto [match, answer] = *waiting_.begin();
+      waiting_.erase(waiting_.begin());
+      next_ = match + 1;
+      progress_.Clear();
+      if (answer.contains("report")) {
+        if (json_) {
+          std::puts(answer["report"].dump().c_str());
+        } else {
+          std::fputs(ReadableMatch(answer["report"]).c_str(), stdout);
+        }
+        std::fflush(stdout);
+      }
+      if (answer.contains("error")) {
+        ++errors_;
+        const MatchStart& start = plan_[static_cast<size_t>(match - 1)];
+        std::fprintf(stderr, "crumble simulate: match %d (seed %llu): %s\n", match,
+                     static_cast<unsigned long long>(start.seed), answer["error"].get<std::string>().c_str());
+      }
+    }
+    progress_.Update(finished_, true);
   }
-  nlohmann::json floors = nlohmann::json::array();
-  for (const auto& f : r.playerFloors) floors.push_back({{"floor", f.floor}, {"match_seconds", Milliseconds(f.matchSeconds)}});
-  return {{"match", match},
-          {"level", r.level},
-          {"seed", seed},
-          {"player_build", o.build == PlayerBuild::Drag ? "drag" : "controller"},
-          {"pilot", o.autopilot ? "autopilot" : "idle"},
-          {"ended", r.ended},
-          {"frames", r.frames},
-          {"match_seconds", Milliseconds(r.matchSeconds)},
-          {"player_place", OrNull(r.playerPlace)},
-          {"player_coins_picked", r.playerCoinsPicked},
-          {"place_bonus", OrNull(r.placeBonus)},
-          {"coin_balance_before", r.coinBalanceBefore},
-          {"coin_balance", r.coinBalance},
-          {"tiles_total", r.tilesTotal},
-          {"tiles_removed", r.tilesRemoved},
-          {"standings", standings},
-          {"state_hash", HashText(r.stateHash)},
-          {"player_floors", floors}};
-}
 
-void PrintSummary(const MatchReport& r, int match) {
-  std::printf("match %d: level %d, ", match, r.level);
-  if (r.playerPlace) {
-    std::printf("place %d of 9 (+%d coins), ", *r.playerPlace, r.placeBonus.value_or(0));
-  } else {
-    std::printf("no place, ");
-  }
-  std::printf("%d coins picked, balance %d -> %d, %s of match clock in %llu frames, %d of %d tiles removed, state %s\n",
-              r.playerCoinsPicked, r.coinBalanceBefore, r.coinBalance, Standings::FinishingTimeText(r.matchSeconds).c_str(),
-              static_cast<unsigned long long>(r.frames), r.tilesRemoved, r.tilesTotal, HashText(r.stateHash).c_str());
-  std::printf("  player's way down:");
-  for (size_t i = 0; i < r.playerFloors.size(); ++i) {
-    std::printf("%s %s at %.1f s", i ? "," : "", r.playerFloors[i].floor.c_str(), r.playerFloors[i].matchSeconds);
-  }
-  std::printf("\n");
-  for (const auto& s : r.standings) {
-    std::printf("  %s %s%s\n", s.place ? std::to_string(*s.place).c_str() : "-", s.name.c_str(),
-                s.isPlayer ? " (player)" : "");
-  }
+  int finished() const { return finished_; }
+  int errors() const { return errors_; }
+
+ private:
+  const std::vector<MatchStart>& plan_;
+  bool json_;
+  ProgressBar& progress_;
+  std::map<int, nlohmann::json> waiting_;
+  int next_ = 1;
+  int finished_ = 0;
+  int errors_ = 0;
+};
+
+int DefaultJobs() {
+  const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+  return static_cast<int>(std::clamp<long>(cores, 1, kMaxJobs));
 }
 
 }  // namespace
@@ -122,7 +163,11 @@ void PrintSummary(const MatchReport& r, int match) {
 int RunSimulate(const CommonOptions& options, const std::vector<std::string>& args) {
   SimulateOptions o;
   if (const auto exit = ParseCommandFlags("simulate", SimulateFlags(o), args)) return *exit;
-  std::string error;
+  if (o.persist && o.jobs.value_or(1) != 1) {
+    std::fprintf(stderr, "crumble simulate: --persist plays on the one store of the data directory: "
+                         "it takes no --jobs above 1\n\n%s", SimulateFlags(o).Usage().c_str());
+    return kExitUsage;
+  }
   // The log file of a --persist run still takes every line from info up.
   QuietHeadlessLog(options);
   if (o.persist) {
@@ -136,29 +181,46 @@ int RunSimulate(const CommonOptions& options, const std::vector<std::string>& ar
   if (o.level) Stored::Level.Set(*o.level);
 
   const uint64_t seed = options.seed.value_or(ClockSeed());
-  try {
-    GameSession session(GameSessionOptions{.seed = seed, .scene = {.playerBuild = o.build}});
-    Autopilot autopilot(session.input(), Tunables::Load("match"));
-    MatchRunner runner(session, {.frameSeconds = 1.0f / o.framesPerSecond, .maxSeconds = o.maxSeconds,
-                                 .autopilot = o.autopilot},
-                       autopilot);
-    for (int match = 1; match <= o.matches; ++match) {
-      MatchReport report;
-      const bool played = runner.Play(report, error);
-      if (o.json) {
-        std::puts(ToJson(report, match, seed, o).dump().c_str());
-      } else {
-        PrintSummary(report, match);
-      }
-      std::fflush(stdout);
-      if (!played) {
-        std::fprintf(stderr, "crumble simulate: match %d: %s\n", match, error.c_str());
-        return kExitFailure;
-      }
-    }
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "crumble simulate: %s\n", e.what());
-    return kExitFailure;
+  if (!options.seed && !o.json) {
+    std::printf("seed %llu (drawn; --seed %llu plays this run again)\n", static_cast<unsigned long long>(seed),
+                static_cast<unsigned long long>(seed));
   }
-  return kExitOk;
+  const std::vector<MatchStart> plan = PlanMatches({.runSeed = seed,
+                                                    .matches = o.matches,
+                                                    .firstLevel = GameController::StoredLevel(),
+                                                    .completed = Stored::Completed.Get() == 1,
+                                                    .coins = Stored::Coin.Get(),
+                                                    .holdLevel = o.holdLevel});
+  const MatchLabels labels{.runSeed = seed,
+                           .playerBuild = o.build == PlayerBuild::Drag ? "drag" : "controller",
+                           .pilot = o.autopilot ? "autopilot" : "idle"};
+  auto play = [&](int match) { return PlayMatch(plan[static_cast<size_t>(match - 1)], o, labels); };
+
+  ProgressBar progress(o.matches, "matches", !o.quiet && StderrIsTerminal());
+  OrderedPrinter printer(plan, o.json, progress);
+  bool interrupted = false;
+  if (o.persist) {
+    // One store, one process: the matches play here, one after another.
+    for (int match = 1; match <= o.matches; ++match) printer.Done(match, play(match));
+  } else {
+    const WorkerPoolResult run = RunWorkerPool(
+        o.matches, {.workers = o.jobs.value_or(DefaultJobs()), .taskTimeoutSeconds = o.matchTimeout},
+        {.work = play,
+         .done = [&](int match, const std::string& answer) { printer.Done(match, answer); },
+         .failed = [&](int match, const std::string& problem) { printer.Failed(match, problem); },
+         .tick = [&] { progress.Update(printer.finished()); }});
+    printer.Flush(true);
+    interrupted = run.interrupted;
+    if (!run.error.empty()) {
+      progress.Clear();
+      std::fprintf(stderr, "crumble simulate: %s\n", run.error.c_str());
+      return kExitFailure;
+    }
+  }
+  progress.Clear();
+  if (interrupted) {
+    std::fprintf(stderr, "crumble simulate: stopped by Ctrl-C: %d of %d matches finished\n", printer.finished(),
+                 o.matches);
+  }
+  return interrupted || printer.errors() > 0 ? kExitFailure : kExitOk;
 }

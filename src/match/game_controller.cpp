@@ -114,18 +114,20 @@ void GameController::Restart() {
   SceneManager::LoadScene(0);
 }
 
+int GameController::NextLevelAfter(int stored, bool completed, const std::function<int(int, int)>& draw) {
+  if (!completed) return stored + 1;
+  int next;
+  do {
+    next = draw(0, kLevelCount);
+  } while (next == stored);
+  return next;
+}
+
 void GameController::NextLevelOkay() {
   const int stored = StoredLevel();
-  int next;
-  if (Stored::Completed.Get() == 1) {
-    do {
-      next = Random::RangeInt(0, kLevelCount);
-    } while (next == stored);
-  } else {
-    currentLevel_ = stored;
-    next = currentLevel_ + 1;
-  }
-  Stored::Level.Set(next);
+  const bool completed = Stored::Completed.Get() == 1;
+  if (!completed) currentLevel_ = stored;
+  Stored::Level.Set(NextLevelAfter(stored, completed, Random::RangeInt));
   Restart();
   Debug::Log(std::to_string(Stored::Level.Get()));
 }

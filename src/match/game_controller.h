@@ -3,6 +3,7 @@
 // the start countdown and the match clock, and hands over to the next level when the ad manager
 // says so. Its statics are the match state every character reads.
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,9 @@ class GameController final : public Behaviour {
   static int ClampLevel(int level) { return level >= 0 && level < kLevelCount ? level : 0; }
   // The stored "Level", clamped; a value that names no level is logged as a warning.
   static int StoredLevel();
+  // The level the rotation stores after `stored`: the next one in order until the last level has
+  // been played ("Completed"), then one drawn by `draw(0, kLevelCount)` that is not `stored`.
+  static int NextLevelAfter(int stored, bool completed, const std::function<int(int, int)>& draw);
 
  private:
   void RunCountdown();

@@ -1,6 +1,7 @@
 // Whole matches played headless by the real executable: `crumble simulate`.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -68,9 +69,10 @@ TEST_P(SimulateBuildTest, ThreeMatchesInARowAddUpAndReplayExactly) {
     EXPECT_EQ(matches[i]["level"].get<int>(), static_cast<int>(i)) << "levels are played in order";
     EXPECT_EQ(matches[i]["player_build"], GetParam());
     EXPECT_EQ(matches[i]["seed"].get<uint64_t>(), 7u);
-    if (i > 0) EXPECT_EQ(matches[i]["coin_balance_before"], matches[i - 1]["coin_balance"]);
+    // Every match starts from the run's store, whatever the matches before it won.
+    EXPECT_EQ(matches[i]["coin_balance_before"].get<int>(), 0) << "a fresh store, not the player's";
+    if (i > 0) EXPECT_NE(matches[i]["match_seed"], matches[i - 1]["match_seed"]);
   }
-  EXPECT_EQ(matches[0]["coin_balance_before"].get<int>(), 0) << "a fresh store, not the player's";
 
   const RunResult second = Simulate(args);
   ASSERT_EQ(second.exitCode, 0) << second.err;
@@ -128,7 +130,9 @@ TEST_P(SimulateBuildTest, TheAutopilotOutlastsMostBotsOnEveryLevel) {
 
 TEST(SimulateArgumentsTest, BadArgumentsAreUsageErrors) {
   for (const char* args : {"--level 12", "--level -1", "--matches 0", "--matches many", "--bogus", "--player cat",
-                           "--pilot sleepy", "--frames-per-second 0", "--max-seconds -5", "--level"}) {
+                           "--pilot sleepy", "--frames-per-second 0", "--max-seconds -5", "--level", "--jobs 0",
+                           "--jobs -3", "--jobs 100000", "--jobs many", "--jobs", "--match-timeout 0",
+                           "--persist --jobs 2"}) {
     const RunResult run = Simulate(args);
     EXPECT_EQ(run.exitCode, 2) << args;
     EXPECT_NE(run.err.find("usage: crumble simulate"), std::string::npos) << args << "\n" << run.err;
@@ -149,13 +153,34 @@ TEST(SimulateLogTest, StderrShowsErrorsOnlyUnlessALevelIsGiven) {
   EXPECT_EQ(chatty.out, quiet.out) << "the log level changes nothing in the play";
 }
 
-TEST(SimulateArgumentsTest, AMatchThatRunsOverTheLimitStopsWithAnError) {
+// A match over the limit is reported with what it came to, named with its seed; the other
+// matches are still played and the run fails.
+// A run without --seed says which seed it drew, and that seed plays the same run again.
+TEST(SimulateSeedTest, ADrawnSeedIsPrintedAndReplaysTheRun) {
+  const RunResult drawn = Simulate("--level 0 --matches 2 --pilot idle");
+  ASSERT_EQ(drawn.exitCode, 0) << drawn.err;
+  std::smatch found;
+  ASSERT_TRUE(std::regex_search(drawn.out, found, std::regex("^seed ([0-9]+) \\(drawn; --seed \\1 plays this run again\\)\n")))
+      << drawn.out;
+  const RunResult again = Simulate("--level 0 --matches 2 --pilot idle --seed " + found[1].str());
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(drawn.out.substr(found[0].length()), again.out);
+  EXPECT_EQ(again.out.find("seed " + found[1].str()), std::string::npos) << "a given seed is not repeated";
+  // One of a thing is singular.
+  EXPECT_EQ(again.out.find(" 1 coins"), std::string::npos) << again.out;
+}
+
+TEST(SimulateArgumentsTest, AMatchThatRunsOverTheLimitIsReportedAndTheRunFails) {
   const RunResult run = Simulate("--level 0 --matches 2 --seed 7 --max-seconds 2 --json");
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.err.find("had not ended after 2 s"), std::string::npos) << run.err;
   const auto matches = Matches(run);
-  ASSERT_EQ(matches.size(), 1u) << "it stops at the stuck match";
-  EXPECT_FALSE(matches[0]["ended"].get<bool>());
+  ASSERT_EQ(matches.size(), 2u);
+  for (const auto& m : matches) {
+    EXPECT_FALSE(m["ended"].get<bool>());
+    const std::string line = "match " + m["match"].dump() + " (seed " + m["match_seed"].dump() +
+                             "): the match had not ended after 2 s";
+    EXPECT_NE(run.err.find(line), std::string::npos) << run.err;
+  }
 }
 
 }  // namespace
