@@ -56,7 +56,8 @@ void ScriptedInput::Poll(InputFrame& frame) {
   }
   pressedSincePoll_.fill(false);
   releasedSincePoll_.fill(false);
-  frame.pointerDelta = pointer_ - polledPointer_;
+  frame.pointerDelta = pointer_ - polledPointer_ + extraDelta_;
+  extraDelta_ = Vector2(0.0f);
   frame.pointer = pointer_;
   polledPointer_ = pointer_;
   for (int k = 0; k < InputFrame::kKeys; ++k) {

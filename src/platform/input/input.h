@@ -47,6 +47,8 @@ class ScriptedInput final : public InputSource {
  public:
   void PointerDown(const Vector2& at, int button = 0);
   void PointerMove(const Vector2& to);
+  // Pointer movement without moving the pointer: a drag made by keys or a stick.
+  void AddPointerDelta(const Vector2& delta) { extraDelta_ += delta; }
   void PointerUp(int button = 0);
   void KeyDown(KeyCode key);
   void KeyUp(KeyCode key);
@@ -63,6 +65,7 @@ class ScriptedInput final : public InputSource {
   std::array<bool, InputFrame::kButtons> releasedSincePoll_{};
   Vector2 pointer_{0.0f};
   Vector2 polledPointer_{0.0f};
+  Vector2 extraDelta_{0.0f};
   std::array<bool, InputFrame::kKeys> keys_{};
   std::array<bool, InputFrame::kKeys> keyPressedSincePoll_{};
   std::array<bool, InputFrame::kKeys> keyReleasedSincePoll_{};
