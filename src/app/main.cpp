@@ -58,7 +58,9 @@ int main(int argc, char** argv) {
   if (command == Commands().end()) return UsageError("unknown command \"" + line->command + "\"");
 
   CommonOptions& options = line->options;
-  Log::SetStderrLevel(options.logLevel);
+  // stderr: what a player must act on; the game's own diagnostics only when a level is asked for.
+  Log::SetStderrLevel(options.logLevelGiven ? options.logLevel : LogLevel::Warning);
+  Log::SetStderrGameLines(options.logLevelGiven);
   if (!options.configPath.empty()) {
     auto config = Config::Load(options.configPath, error);
     if (!config) {

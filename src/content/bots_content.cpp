@@ -20,7 +20,7 @@ std::string ReadNameList() {
   try {
     return ReadAssetText(kNameListAsset);
   } catch (const ContentError& e) {
-    Debug::LogWarning(Str(e.what(), "; bots get built-in names"));
+    Log::Write(LogLevel::Warning, Str(e.what(), "; bots get built-in names"));
     return {};
   }
 }

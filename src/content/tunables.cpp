@@ -77,7 +77,7 @@ template <typename T>
 T ClampReported(const std::string& where, T v, T min, T max) {
   if (v >= min && v <= max) return v;
   const T clamped = v < min ? min : max;
-  Debug::LogWarning(Str(where, " = ", v, " is outside [", min, ", ", max, "]; using ", clamped));
+  Log::Write(LogLevel::Warning, Str(where, " = ", v, " is outside [", min, ", ", max, "]; using ", clamped));
   return clamped;
 }
 }  // namespace
@@ -91,7 +91,7 @@ float Tunables::Float(const std::string& key, float defaultValue, float min, flo
   } else if (const auto* i = std::get_if<int64_t>(&it->second->v)) {
     v = static_cast<double>(*i);
   } else {
-    Debug::LogWarning(Str(source_, ":", it->second->line, ": ", key, " is not a number; using ", defaultValue));
+    Log::Write(LogLevel::Warning, Str(source_, ":", it->second->line, ": ", key, " is not a number; using ", defaultValue));
     return defaultValue;
   }
   return static_cast<float>(ClampReported(Str(source_, ":", it->second->line, ": ", key), v, double{min}, double{max}));
@@ -102,7 +102,7 @@ int Tunables::Int(const std::string& key, int defaultValue, int min, int max) co
   if (it == values_->end()) return defaultValue;
   const auto* i = std::get_if<int64_t>(&it->second->v);
   if (!i) {
-    Debug::LogWarning(Str(source_, ":", it->second->line, ": ", key, " is not a whole number; using ", defaultValue));
+    Log::Write(LogLevel::Warning, Str(source_, ":", it->second->line, ": ", key, " is not a whole number; using ", defaultValue));
     return defaultValue;
   }
   return static_cast<int>(ClampReported(Str(source_, ":", it->second->line, ": ", key), *i, int64_t{min}, int64_t{max}));
@@ -112,7 +112,7 @@ std::string Tunables::String(const std::string& key, const std::string& defaultV
   auto it = values_->find(key);
   if (it == values_->end()) return defaultValue;
   if (const auto* s = std::get_if<std::string>(&it->second->v)) return *s;
-  Debug::LogWarning(Str(source_, ":", it->second->line, ": ", key, " is not text; using the default"));
+  Log::Write(LogLevel::Warning, Str(source_, ":", it->second->line, ": ", key, " is not text; using the default"));
   return defaultValue;
 }
 
@@ -120,6 +120,6 @@ bool Tunables::Bool(const std::string& key, bool defaultValue) const {
   auto it = values_->find(key);
   if (it == values_->end()) return defaultValue;
   if (const auto* b = std::get_if<bool>(&it->second->v)) return *b;
-  Debug::LogWarning(Str(source_, ":", it->second->line, ": ", key, " is not true/false; using the default"));
+  Log::Write(LogLevel::Warning, Str(source_, ":", it->second->line, ": ", key, " is not true/false; using the default"));
   return defaultValue;
 }

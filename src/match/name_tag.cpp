@@ -75,14 +75,14 @@ void NameTag::Update() { transform().SetEulerAngles({0.0f, 180.0f, 0.0f}); }
 void NameTag::CheckLines() {
   const auto blanks = std::count_if(lines.begin(), lines.end(), IsBlank);
   if (blanks == static_cast<long>(lines.size())) {
-    Debug::LogWarning(Str(gameObject()->root()->name(), ": the bot-name list holds no names; using built-in names"));
+    Log::Write(LogLevel::Warning, Str(gameObject()->root()->name(), ": the bot-name list holds no names; using built-in names"));
     lines.assign(kFallbackNames.begin(), kFallbackNames.end());
     return;
   }
   // The empty line after a final line feed is how text files end, not a slip worth a warning.
   const auto stray = blanks - (lines.back().empty() ? 1 : 0);
   if (stray > 0) {
-    Debug::LogWarning(Str(gameObject()->root()->name(), ": the bot-name list has ", stray,
+    Log::Write(LogLevel::Warning, Str(gameObject()->root()->name(), ": the bot-name list has ", stray,
                           " blank lines; bots that draw one get a made-up name"));
   }
 }

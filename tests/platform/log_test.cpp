@@ -43,3 +43,25 @@ TEST(LogTest, RepeatedLinesAreCountedInTheFileButCapturedInFull) {
 }
 
 }  // namespace
+
+namespace {
+// stderr is for what a player must act on: the game's diagnostics ("Jumped", "Hit Ray", bot
+// lines) stay in the file and the capture unless asked for; the engine's warnings show.
+TEST(LogTest, TheGamesDiagnosticsReachStderrOnlyWhenAskedFor) {
+  const LogLevel stderrLevel = Log::stderrLevel();
+  Log::SetStderrLevel(LogLevel::Warning);
+  LogCapture capture;
+  testing::internal::CaptureStderr();
+  Debug::LogError("Hit Ray");
+  Debug::LogWarning("Jumped");
+  Log::Write(LogLevel::Warning, "Audio: no sound device");
+  Log::Write(LogLevel::Info, "vsync is not available");
+  Log::SetStderrGameLines(true);
+  Debug::LogWarning("Jumped once more");
+  Log::SetStderrGameLines(false);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "[warning] Audio: no sound device\n[warning] Jumped once more\n");
+  Log::SetStderrLevel(stderrLevel);
+  EXPECT_EQ(capture.lines().size(), 5u);
+  EXPECT_EQ(capture.lines()[0].level, LogLevel::Error) << "the game's levels are kept";
+}
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +25,21 @@ struct Clip {
   std::vector<int16_t> pcm;
   Mix_Chunk* chunk = nullptr;
 };
+// ALSA reports every step of a failed device search on stderr (eight lines on a machine
+// without a sound card) before SDL returns; the game says it once in its own words instead.
+// SDL loads the same libasound, so the handler set here is the one it uses.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsaMessages() {
+  static const bool done = [] {
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);  // kept loaded for SDL
+    if (!alsa) return true;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (auto* set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(QuietAlsa);
+    return true;
+  }();
+  (void)done;
+}
 }  // namespace
 
 struct SdlAudio::Device {
@@ -40,13 +56,14 @@ bool SdlAudio::isOpen() const { return device_ != nullptr; }
 
 bool SdlAudio::Open() {
   if (device_) return true;
+  SilenceAlsaMessages();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Debug::LogWarning(Str("Audio: no sound device (", SDL_GetError(), "); the game carries on silent"));
+    Log::Write(LogLevel::Warning, Str("Audio: no sound device (", SDL_GetError(), "); the game carries on silent"));
     return false;
   }
   // No format changes allowed: SDL converts to the device, so the clips are made once, here.
   if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kOutputChannels, 1024, nullptr, 0) != 0) {
-    Debug::LogWarning(Str("Audio: no sound device (", Mix_GetError(), "); the game carries on silent"));
+    Log::Write(LogLevel::Warning, Str("Audio: no sound device (", Mix_GetError(), "); the game carries on silent"));
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
@@ -109,7 +126,7 @@ int SdlAudio::ClaimChannel(AudioSource& source) {
     const size_t grown = std::min(owners.size() * 2, static_cast<size_t>(kMaxChannels));
     if (grown == owners.size()) {
       if (!device_->warnedChannels) {
-        Debug::LogWarning("Audio: every mixer channel is taken; more sources stay silent");
+        Log::Write(LogLevel::Warning, "Audio: every mixer channel is taken; more sources stay silent");
       }
       device_->warnedChannels = true;
       return -1;
@@ -138,14 +155,14 @@ void SdlAudio::Play(AudioSource& source) {
   if (clip == device_->clips.end() || !clip->second.chunk) {
     Mix_HaltChannel(ch);  // playing a clip the device lacks: silence, not the previous clip
     if (device_->warnedClips.insert(source.clip()->name).second) {
-      Debug::LogWarning(Str("Audio: no clip named \"", source.clip()->name, "\"; it plays silent"));
+      Log::Write(LogLevel::Warning, Str("Audio: no clip named \"", source.clip()->name, "\"; it plays silent"));
     }
     return;
   }
   Mix_Volume(ch, VolumeFor(source));
   if (Mix_PlayChannel(ch, clip->second.chunk, source.loop() ? -1 : 0) < 0 &&
       device_->warnedClips.insert(source.clip()->name).second) {
-    Debug::LogWarning(Str("Audio: cannot play \"", source.clip()->name, "\" (", Mix_GetError(), ")"));
+    Log::Write(LogLevel::Warning, Str("Audio: cannot play \"", source.clip()->name, "\" (", Mix_GetError(), ")"));
   }
 }
 

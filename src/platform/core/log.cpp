@@ -40,6 +40,7 @@ class Sink {
 
 struct LogState {
   LogLevel stderrLevel = LogLevel::Info;
+  bool stderrGameLines = false;
   LogLevel fileLevel = LogLevel::Info;
   std::FILE* file = nullptr;
   LogCapture* capture = nullptr;
@@ -58,9 +59,9 @@ LogState& State() {
 }
 }  // namespace
 
-void Log::Write(LogLevel level, const std::string& text) {
+void Log::WriteLine(LogLevel level, const std::string& text, bool game) {
   LogState& s = State();
-  if (level <= s.stderrLevel) s.stderrSink.Write(stderr, level, text);
+  if (level <= s.stderrLevel && (!game || s.stderrGameLines)) s.stderrSink.Write(stderr, level, text);
   if (s.file && level <= s.fileLevel) {
     s.fileSink.Write(s.file, level, text);
     std::fflush(s.file);
@@ -68,12 +69,16 @@ void Log::Write(LogLevel level, const std::string& text) {
   if (s.capture) s.capture->lines_.push_back({level, text});
 }
 
+void Log::Write(LogLevel level, const std::string& text) { WriteLine(level, text, false); }
+void Log::WriteGame(LogLevel level, const std::string& text) { WriteLine(level, text, true); }
+
 bool Log::Enabled(LogLevel level) {
   const LogState& s = State();
   return level <= s.stderrLevel || (s.file && level <= s.fileLevel) || s.capture;
 }
 
 void Log::SetStderrLevel(LogLevel level) { State().stderrLevel = level; }
+void Log::SetStderrGameLines(bool show) { State().stderrGameLines = show; }
 LogLevel Log::stderrLevel() { return State().stderrLevel; }
 
 bool Log::OpenFile(const std::string& path, LogLevel level) {

@@ -1,6 +1,8 @@
 #pragma once
 // The engine log: lines with a level, to stderr (filtered by level), to a file beside the save
-// data, and to any capture a test installs.
+// data, and to any capture a test installs. The game's own diagnostic lines (written through
+// `Debug`: bot start lines, "Jumped", "Hit Ray", sinking tiles) go to the file and the capture;
+// stderr is for what a player must act on and shows them only when asked to.
 #include <functional>
 #include <sstream>
 #include <string>
@@ -16,14 +18,21 @@ struct LogLine {
 class Log {
  public:
   static void Write(LogLevel level, const std::string& text);
+  // A line of the game's own diagnostics (see `Debug`).
+  static void WriteGame(LogLevel level, const std::string& text);
   static bool Enabled(LogLevel level);  // would any sink take a line of this level?
 
   static void SetStderrLevel(LogLevel level);
   static LogLevel stderrLevel();
+  // Whether stderr shows the game's diagnostic lines too (off by default).
+  static void SetStderrGameLines(bool show);
   // Opens (appends to) the log file; false with a message on stderr when it cannot be opened.
   static bool OpenFile(const std::string& path, LogLevel level = LogLevel::Info);
   static void CloseFile();
   static bool ParseLevel(const std::string& text, LogLevel& level);
+
+ private:
+  static void WriteLine(LogLevel level, const std::string& text, bool game);
 };
 
 // Collects every line written while it lives (tests).
@@ -53,11 +62,11 @@ std::string Str(const Args&... args) {
   return out.str();
 }
 
-// The game's log calls.
+// The game's log calls: its diagnostic lines, at the levels the game gives them.
 struct Debug {
-  static void Log(const std::string& text) { ::Log::Write(LogLevel::Info, text); }
-  static void LogWarning(const std::string& text) { ::Log::Write(LogLevel::Warning, text); }
-  static void LogError(const std::string& text) { ::Log::Write(LogLevel::Error, text); }
+  static void Log(const std::string& text) { ::Log::WriteGame(LogLevel::Info, text); }
+  static void LogWarning(const std::string& text) { ::Log::WriteGame(LogLevel::Warning, text); }
+  static void LogError(const std::string& text) { ::Log::WriteGame(LogLevel::Error, text); }
   // Chatty per-frame lines: kept out of a normal run unless the debug level is asked for.
-  static void LogVerbose(const std::string& text) { ::Log::Write(LogLevel::Debug, text); }
+  static void LogVerbose(const std::string& text) { ::Log::WriteGame(LogLevel::Debug, text); }
 };

@@ -15,7 +15,7 @@ T Read(const std::string& key, const T& defaultValue, const char* wanted) {
   const auto value = Active()->Get(key);
   if (!value) return defaultValue;
   if (const T* v = std::get_if<T>(&*value)) return *v;
-  Debug::LogWarning(Str("stored setting \"", key, "\" holds a ", PrefTypeName(*value), ", read as ", wanted,
+  Log::Write(LogLevel::Warning, Str("stored setting \"", key, "\" holds a ", PrefTypeName(*value), ", read as ", wanted,
                         "; using the default"));
   return defaultValue;
 }

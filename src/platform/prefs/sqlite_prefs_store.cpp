@@ -63,7 +63,7 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::Open(const std::string& path) {
       std::string error;
       const auto aside = MoveStoreAside(path, check.kind == Kind::Damaged ? "corrupt" : "other-schema", error);
       if (!aside) return {nullptr, "the stored settings " + path + " are unusable (" + check.detail + ") and " + error};
-      Debug::LogError(Str("the stored settings ", path, " are unusable (", check.detail, "); kept as ", *aside,
+      Log::Write(LogLevel::Error, Str("the stored settings ", path, " are unusable (", check.detail, "); kept as ", *aside,
                           ", starting with fresh settings"));
       break;
     }
@@ -130,7 +130,7 @@ std::optional<PrefValue> SqlitePrefsStore::Decode(const std::string& key, sqlite
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, at + 1));
     return PrefValue(std::string(text, static_cast<size_t>(sqlite3_column_bytes(row, at + 1))));
   }
-  Debug::LogWarning(Str("stored setting \"", key, "\" has a damaged value; using the default"));
+  Log::Write(LogLevel::Warning, Str("stored setting \"", key, "\" has a damaged value; using the default"));
   return std::nullopt;
 }
 
@@ -141,7 +141,7 @@ std::optional<PrefValue> SqlitePrefsStore::Get(const std::string& key) const {
   if (rc == SQLITE_ROW) {
     value = Decode(key, get_, 0);
   } else if (rc != SQLITE_DONE) {
-    Debug::LogError(Str("cannot read stored setting \"", key, "\": ", sqlite3_errmsg(db_)));
+    Log::Write(LogLevel::Error, Str("cannot read stored setting \"", key, "\": ", sqlite3_errmsg(db_)));
   }
   sqlite3_reset(get_);
   sqlite3_clear_bindings(get_);
@@ -160,7 +160,7 @@ bool SqlitePrefsStore::Set(const std::string& key, const PrefValue& value) {
     sqlite3_bind_text(set_, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
   }
   const bool done = sqlite3_step(set_) == SQLITE_DONE;
-  if (!done) Debug::LogError(Str("cannot save stored setting \"", key, "\": ", sqlite3_errmsg(db_)));
+  if (!done) Log::Write(LogLevel::Error, Str("cannot save stored setting \"", key, "\": ", sqlite3_errmsg(db_)));
   sqlite3_reset(set_);
   sqlite3_clear_bindings(set_);
   return done;
@@ -168,7 +168,7 @@ bool SqlitePrefsStore::Set(const std::string& key, const PrefValue& value) {
 
 bool SqlitePrefsStore::DeleteAll() {
   const bool done = sqlite3_step(deleteAll_) == SQLITE_DONE;
-  if (!done) Debug::LogError(Str("cannot clear the stored settings: ", sqlite3_errmsg(db_)));
+  if (!done) Log::Write(LogLevel::Error, Str("cannot clear the stored settings: ", sqlite3_errmsg(db_)));
   sqlite3_reset(deleteAll_);
   return done;
 }
@@ -181,7 +181,7 @@ std::map<std::string, PrefValue> SqlitePrefsStore::All() const {
     const std::string key(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(all_, 0)));
     if (auto value = Decode(key, all_, 1)) values.emplace(key, std::move(*value));
   }
-  if (rc != SQLITE_DONE) Debug::LogError(Str("cannot list the stored settings: ", sqlite3_errmsg(db_)));
+  if (rc != SQLITE_DONE) Log::Write(LogLevel::Error, Str("cannot list the stored settings: ", sqlite3_errmsg(db_)));
   sqlite3_reset(all_);
   return values;
 }

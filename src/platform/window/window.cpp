@@ -9,6 +9,8 @@
 #include "platform/input/cursor.h"
 
 namespace {
+constexpr const char* kNoDisplay = "no display to open a window on (is DISPLAY set? run under xvfb-run without one)";
+
 SDL_Window* Sdl(void* w) { return static_cast<SDL_Window*>(w); }
 
 KeyCode KeyOf(SDL_Keycode key) {
@@ -52,13 +54,19 @@ bool DisplayDriver(const char* driver) {
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
   const bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
   if (options.offscreen && !driverChosen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  // Without a display SDL would try each video driver in turn, and the Wayland one prints its
+  // own complaint (XDG_RUNTIME_DIR) first; the game's message says what to do.
+  if (!options.offscreen && !driverChosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    error = kNoDisplay;
+    return nullptr;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("no display to open a window on (") + SDL_GetError() + ")";
     return nullptr;
   }
   if (!options.offscreen && !driverChosen && !DisplayDriver(SDL_GetCurrentVideoDriver())) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    error = "no display to open a window on (is DISPLAY set? run under xvfb-run without one)";
+    error = kNoDisplay;
     return nullptr;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
