@@ -7,6 +7,7 @@
 #include "app/flags.h"
 #include "app/data_dir.h"
 #include "app/game_session.h"
+#include "content/assets.h"
 #include "platform/window/window_loop.h"
 
 namespace {
@@ -47,7 +48,7 @@ int RunPlay(const CommonOptions& options, const std::vector<std::string>& args) 
   try {
     GameSession session(GameSessionOptions{.seed = options.seed,
                                            .scene = {.playerBuild = o.build, .developerTools = o.devTools}});
-    const WindowOptions window{.width = o.width, .height = o.height};
+    const WindowOptions window{.width = o.width, .height = o.height, .iconPath = AssetPath("icon/crumble.png")};
     // Where the player stands once the scene has started (its start hooks ran in frame 0).
     std::optional<Vector3> start;
     auto notePlayer = [&start](int frame) {

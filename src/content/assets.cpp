@@ -1,13 +1,12 @@
 #include "content/assets.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "platform/resources/asset_root.h"
+
 std::string AssetPath(const std::string& relative) {
-  const char* dir = std::getenv("CRUMBLE_ASSETS");
-  const std::string root = dir && *dir ? dir : CRUMBLE_SOURCE_ASSETS;
-  return root + "/" + relative;
+  return AssetRoot() + "/" + relative;
 }
 
 std::string ReadAssetText(const std::string& relative) {

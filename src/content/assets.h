@@ -10,7 +10,7 @@ class ContentError : public std::runtime_error {
 };
 
 // The path of an asset, given relative to the assets folder: $CRUMBLE_ASSETS if set, else the
-// source tree's assets folder this build was made from.
+// folder found beside the executable (see AssetRoot).
 std::string AssetPath(const std::string& relative);
 // The whole text of an asset file; throws ContentError when it cannot be read.
 std::string ReadAssetText(const std::string& relative);

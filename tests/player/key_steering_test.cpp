@@ -34,7 +34,7 @@ TEST_P(KeySteeringTest, TheRightKeyTurnsAndRunsThePlayerAsTheSameMouseDragWould)
     }
     input.PointerUp(0);
     ClearScene();
-    ResetMatch();
+    ResetGameStatics();
   }
   // Then the key, on the same screen.
   Transform& t = Start();

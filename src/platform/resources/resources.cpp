@@ -7,14 +7,11 @@
 #include <sstream>
 
 #include "platform/core/log.h"
+#include "platform/resources/asset_root.h"
 
 namespace {
-// The assets folder's "resources": $CRUMBLE_ASSETS if set, else the source tree's, as for every
-// other asset.
-std::string DefaultDirectory() {
-  const char* dir = std::getenv("CRUMBLE_ASSETS");
-  return std::string(dir && *dir ? dir : CRUMBLE_SOURCE_ASSETS) + "/resources";
-}
+// The assets folder's "resources", found as every other asset is.
+std::string DefaultDirectory() { return AssetRoot() + "/resources"; }
 
 struct Store {
   std::string directory = DefaultDirectory();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include <SDL.h>
+#include <stb_image.h>
 
 #include "platform/core/log.h"
 #include "platform/input/cursor.h"
@@ -46,6 +47,23 @@ int ButtonOf(uint8_t sdlButton) {
   }
 }
 
+// The window's icon from a PNG; a missing or bad file leaves the system's default icon.
+void SetIcon(SDL_Window* window, const std::string& path) {
+  if (path.empty()) return;
+  int w = 0, h = 0, channels = 0;
+  unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+  if (!pixels) {
+    Log::Write(LogLevel::Info, Str("no window icon: ", path, " cannot be read"));
+    return;
+  }
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  if (icon) {
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+  }
+  stbi_image_free(pixels);
+}
+
 bool DisplayDriver(const char* driver) {
   return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
 }
@@ -84,6 +102,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
   }
+  SetIcon(Sdl(w->window_), options.iconPath);
   w->context_ = SDL_GL_CreateContext(Sdl(w->window_));
   if (!w->context_) {
     error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();

@@ -17,6 +17,7 @@ struct WindowOptions {
   int height = 720;
   bool offscreen = false;  // no display needed; nothing is shown
   bool vsync = true;
+  std::string iconPath;  // a PNG the window carries as its icon; none when empty or unreadable
 };
 
 // What happened since the last Pump that the loop itself acts on.

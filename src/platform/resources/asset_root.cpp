@@ -1,0 +1,30 @@
+#include "platform/resources/asset_root.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+std::string ExecutableDir() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.parent_path().string();
+}
+
+std::string AssetsBesideExecutable() {
+  const fs::path exe = ExecutableDir();
+  // Installed (bin/ beside share/), a build tree (its assets link), a test binary one below it.
+  const std::vector<fs::path> candidates = {exe / ".." / "share" / "crumble", exe / "assets", exe / ".." / "assets"};
+  for (const fs::path& candidate : candidates) {
+    std::error_code ec;
+    if (fs::is_directory(candidate / "levels", ec)) return candidate.lexically_normal().string();
+  }
+  return candidates.front().lexically_normal().string();
+}
+
+std::string AssetRoot() {
+  static const std::string beside = AssetsBesideExecutable();
+  const char* dir = std::getenv("CRUMBLE_ASSETS");
+  return dir && *dir ? std::string(dir) : beside;
+}
