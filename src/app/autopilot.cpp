@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "content/tunables.h"
@@ -15,6 +16,9 @@ constexpr float kChestHeight = 0.6f;  // the probe straight ahead runs at this h
 // The steering reads a drag only when it moves along both screen axes.
 constexpr float kLeastAxisPixels = 0.25f;
 constexpr float kArcStep = 0.1f;  // units run between two points of a traced arc
+constexpr float kUntouchedTile = 3.0f;  // a probe's score on an untouched tile, over its number
+// Slack for rounding when a heading is given up early: one that could still tie or win never is.
+constexpr float kBoundSlack = 1e-3f;
 
 // Heading angle about the vertical axis, 0 along +z, growing towards +x.
 float Yaw(const Vector3& v) { return std::atan2(v.x, v.z); }
@@ -38,7 +42,10 @@ Autopilot::Autopilot(ScriptedInput& input, const Tunables& t, Vector2 screen)
       keepHeading_(t.Float("autopilot.keep_heading", 1.5f, 0.0f, 10.0f)),
       turnRate_(t.Float("autopilot.turn_rate", 3.0f, 0.5f, 60.0f)),
       runSpeed_(t.Float("autopilot.run_speed", 4.0f, 0.5f, 50.0f)),
-      dragPixels_(t.Float("autopilot.drag_pixels", 3.0f, 0.5f, 50.0f)) {}
+      dragPixels_(t.Float("autopilot.drag_pixels", 3.0f, 0.5f, 50.0f)),
+      bestFrom_(static_cast<size_t>(probes_) + 2, 0.0f) {
+  for (int k = probes_; k >= 1; --k) bestFrom_[k] = bestFrom_[k + 1] + kUntouchedTile / static_cast<float>(k);
+}
 
 void Autopilot::Steer() {
   GameObject* player = GameObject::Find("Player");
@@ -57,11 +64,11 @@ Vector3 Autopilot::ChooseHeading(const Vector3& feet, const Vector3& facing) con
   const bool grounded = Physics::Raycast(feet, vec3::kDown, probeDepth_ - kProbeLift);
   const float depth = grounded ? probeDepth_ : fallDepth_;
   Vector3 best = heading_;
-  float bestScore = Score(feet, facing, heading_, depth);
+  float bestScore = Score(feet, facing, heading_, depth, -std::numeric_limits<float>::infinity());
   for (int i = 0; i < directions_; ++i) {
     const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(directions_);
     const Vector3 heading(std::sin(angle), 0.0f, std::cos(angle));
-    const float score = Score(feet, facing, heading, depth);
+    const float score = Score(feet, facing, heading, depth, bestScore);
     if (score > bestScore) {
       bestScore = score;
       best = heading;
@@ -73,8 +80,11 @@ Vector3 Autopilot::ChooseHeading(const Vector3& feet, const Vector3& facing) con
 // The character turns by a fixed fraction of what is left each moment, so the angle still to
 // turn shrinks as exp(-turnRate × time) while it runs on at its pace: the arc is walked in short
 // steps and probed every `lookAhead_` units.
-float Autopilot::Score(const Vector3& feet, const Vector3& facing, const Vector3& heading, float depth) const {
+float Autopilot::Score(const Vector3& feet, const Vector3& facing, const Vector3& heading, float depth,
+                       float toBeat) const {
   float score = keepHeading_ * glm::dot(heading, heading_);
+  auto hopeless = [&](int nextProbe) { return score + bestFrom_[nextProbe] + kBoundSlack <= toBeat; };
+  if (hopeless(1)) return toBeat;
   const float target = Yaw(heading);
   const float start = AngleBetween(target, Yaw(facing));
   const int stepsPerProbe = std::max(1, static_cast<int>(std::lround(lookAhead_ / kArcStep)));
@@ -83,6 +93,7 @@ float Autopilot::Score(const Vector3& feet, const Vector3& facing, const Vector3
   float left = start;
   Vector3 point = feet;
   for (int k = 1; k <= probes_; ++k) {
+    if (hopeless(k)) return toBeat;
     for (int s = 0; s < stepsPerProbe; ++s) {
       left *= decay;
       const float yaw = target + left;
@@ -95,9 +106,10 @@ float Autopilot::Score(const Vector3& feet, const Vector3& facing, const Vector3
       break;
     }
     GameObject* floor = hit.gameObject();
-    if (floor && floor->CompareTag("Hex")) score += 3.0f * weight;
+    if (floor && floor->CompareTag("Hex")) score += kUntouchedTile * weight;
     if (floor && floor->CompareTag("Ex")) score -= 1.5f * weight;  // already breaking
   }
+  if (score + kBoundSlack <= toBeat) return toBeat;  // the wall probe can only take away
   if (Physics::Raycast(feet + vec3::kUp * kChestHeight, heading, wallProbe_)) score -= 4.0f;
   return score;
 }

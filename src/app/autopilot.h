@@ -7,6 +7,10 @@
 // the arc; a wall or a bot straight ahead is bad too. In the air it probes deeper, for the floor
 // it will land on. It keeps near its current heading, and lifts its finger to re-grab at the
 // middle of the screen when the drag nears an edge. Outside a match it lets go.
+// A heading is given up as soon as even untouched tiles on all its remaining probes could not
+// lift it above the best so far, so most frames cast only the rays of the heading it keeps.
+#include <vector>
+
 #include "platform/core/math.h"
 #include "platform/input/input.h"
 
@@ -21,7 +25,8 @@ class Autopilot {
 
  private:
   Vector3 ChooseHeading(const Vector3& feet, const Vector3& facing) const;
-  float Score(const Vector3& feet, const Vector3& facing, const Vector3& heading, float depth) const;
+  // The heading's score, or at most `toBeat` once it is plain that it cannot score higher.
+  float Score(const Vector3& feet, const Vector3& facing, const Vector3& heading, float depth, float toBeat) const;
   void Drag(const Vector3& heading);
   void LetGo();
 
@@ -37,5 +42,6 @@ class Autopilot {
   float turnRate_;
   float runSpeed_;
   float dragPixels_;
+  std::vector<float> bestFrom_;  // [k]: the most probes k.. can still add
   Vector3 heading_{0.0f, 0.0f, 1.0f};
 };
