@@ -258,6 +258,38 @@ TEST_F(PhysicsTest, RaysSkipTriggersUnlessAskedTo) {
   EXPECT_NEAR(hit.distance, 3.5f, 0.01f);
 }
 
+// A static trigger that only spins keeps its box; one that moves is met where it is now.
+TEST_F(PhysicsTest, SpinningCoinStaysPutAndAMovedOneIsMetAtItsNewPlace) {
+  Tile("Tile", {0, 0, 0});
+  GameObject* character = Character("Bunny", {0, 1.2f, 0});
+  auto* recorder = character->AddComponent<Recorder>();
+  GameObject* coin = engine.CreateGameObject("Coin");
+  coin->transform().SetPosition({3, 1, 0});
+  coin->AddComponent<SphereCollider>()->SetTrigger(true);
+  auto coinHit = [](const Vector3& from) {
+    RaycastHit hit;
+    Physics::SetQueriesHitTriggers(true);
+    const bool found = Physics::Raycast(from, vec3::kDown, hit, 3.0f);
+    Physics::SetQueriesHitTriggers(false);
+    return found && hit.gameObject()->name() == "Coin";
+  };
+  for (int i = 0; i < 60; ++i) {
+    coin->transform().Rotate(vec3::kUp, 9.0f, Space::World);
+    engine.Frame(kDt);
+  }
+  EXPECT_EQ(recorder->Count("TriggerEnter Coin"), 0u);
+  EXPECT_TRUE(coinHit({3, 2.5f, 0}));
+
+  coin->transform().SetPosition({0, 1, 0});  // onto the character
+  Run(3);
+  EXPECT_EQ(recorder->Count("TriggerEnter Coin"), 1u);
+  EXPECT_FALSE(coinHit({3, 2.5f, 0}));
+  coin->transform().SetPosition({-3, 1, 0});
+  Run(3);
+  EXPECT_EQ(recorder->Count("TriggerExit Coin"), 1u);
+  EXPECT_TRUE(coinHit({-3, 2.5f, 0}));
+}
+
 TEST_F(PhysicsTest, RaysFindEveryTileOfALargeFloorAfterItArrives) {
   // Enough tiles that the broadphase rebuilds its tree of resting objects once they are in.
   GameObject* level = engine.CreateGameObject("Level");

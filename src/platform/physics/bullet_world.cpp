@@ -216,9 +216,27 @@ void BulletWorld::ReseatAttached(GameObject& object, const BodyRecord* leaving) 
   }
 }
 
+// The broadphase is told only when the collider's box leaves the box it holds: a coin spinning
+// about its own axis keeps its box and stays in the resting tree. (A moved resting object goes
+// over to the moving tree, is paired again and later filed back, which costs far more.)
 void BulletWorld::SyncOwnObject(ColliderRecord& record) {
-  record.own->setWorldTransform(PoseOf(*record.collider.get()));
-  world_.updateSingleAabb(record.own.get());
+  btCollisionObject& object = *record.own;
+  object.setWorldTransform(PoseOf(*record.collider.get()));
+  btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+  if (!proxy) return;
+  btVector3 min;
+  btVector3 max;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  min -= threshold;
+  max += threshold;
+  const btVector3& held0 = proxy->m_aabbMin;
+  const btVector3& held1 = proxy->m_aabbMax;
+  if (min.x() >= held0.x() && min.y() >= held0.y() && min.z() >= held0.z() && max.x() <= held1.x() &&
+      max.y() <= held1.y() && max.z() <= held1.z()) {
+    return;
+  }
+  broadphase_.setAabb(proxy, min, max, &dispatcher_);
 }
 
 void BulletWorld::AddCollider(Collider& collider) {
