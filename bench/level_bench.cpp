@@ -10,6 +10,7 @@
 #include "content/level_layout.h"
 #include "content/levels_content.h"
 #include "platform/core/engine.h"
+#include "platform/physics/bullet_backend.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ void BM_BuildLargestLevel(benchmark::State& state) {
   int tiles = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto engine = std::make_unique<Engine>(EngineOptions{.seed = 1});
+    auto engine = std::make_unique<Engine>(EngineOptions{.seed = 1, .physics = CreateBulletWorld});
     state.ResumeTiming();
     const LevelLayout layout = ParseLevel(text, file);
     std::vector<GameObject*> spawnPoints;
@@ -38,7 +39,7 @@ BENCHMARK(BM_BuildLargestLevel)->Unit(benchmark::kMillisecond);
 void BM_BuildAllLevels(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    auto engine = std::make_unique<Engine>(EngineOptions{.seed = 1});
+    auto engine = std::make_unique<Engine>(EngineOptions{.seed = 1, .physics = CreateBulletWorld});
     state.ResumeTiming();
     benchmark::DoNotOptimize(BuildLevels(*engine).levels);
     state.PauseTiming();

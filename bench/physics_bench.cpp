@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/physics/bullet_backend.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
 
@@ -65,7 +66,7 @@ void RunFrame(const std::vector<GameObject*>& runners) {
 }
 
 void BM_PhysicsStep(benchmark::State& state) {
-  Engine engine{EngineOptions{.seed = 1}};
+  Engine engine{EngineOptions{.seed = 1, .physics = CreateBulletWorld}};
   LayFloors(engine, nullptr, static_cast<int>(state.range(0)));
   const auto runners = AddRunners(engine);
   PhysicsWorld& world = engine.physics();
@@ -82,7 +83,7 @@ void BM_PhysicsStep(benchmark::State& state) {
 BENCHMARK(BM_PhysicsStep)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMicrosecond);
 
 void BM_Raycast(benchmark::State& state) {
-  Engine engine{EngineOptions{.seed = 1}};
+  Engine engine{EngineOptions{.seed = 1, .physics = CreateBulletWorld}};
   LayFloors(engine, nullptr, 2000);
   for (int i = 0; i < 10; ++i) engine.physics().Step(kStep);  // as in a match: the tiles have settled in
   Random& random = engine.random();
@@ -106,7 +107,7 @@ BENCHMARK(BM_Raycast)->Unit(benchmark::kMicrosecond);
 void BM_LevelArrives(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    auto engine = std::make_unique<Engine>(EngineOptions{.seed = 1});
+    auto engine = std::make_unique<Engine>(EngineOptions{.seed = 1, .physics = CreateBulletWorld});
     GameObject* level = engine->CreateGameObject("Level");
     level->SetActive(false);
     LayFloors(*engine, level, static_cast<int>(state.range(0)));
@@ -124,7 +125,7 @@ BENCHMARK(BM_LevelArrives)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 void BM_BuildEightLevels(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    auto engine = std::make_unique<Engine>(EngineOptions{.seed = 1});
+    auto engine = std::make_unique<Engine>(EngineOptions{.seed = 1, .physics = CreateBulletWorld});
     state.ResumeTiming();
     std::vector<GameObject*> levels;
     for (int l = 0; l < 8; ++l) {

@@ -2,10 +2,11 @@
 
 #include "content/game_statics.h"
 #include "match/game_controller.h"
+#include "platform/physics/bullet_backend.h"
 #include "platform/sdk/ad_sdk.h"
 
 GameSession::GameSession(const GameSessionOptions& options)
-    : spawnShuffle_(options.seed.value_or(ClockSeed())), engine_(EngineOptions{.seed = options.seed}) {
+    : spawnShuffle_(options.seed.value_or(ClockSeed())), engine_(EngineOptions{.seed = options.seed, .physics = CreateBulletWorld}) {
   ResetGameStatics();
   AdSdk::Install(nullptr);
   engine_.SetInputSource(&input_);

@@ -1,6 +1,6 @@
 #pragma once
-// A game without a window: an engine with the seed, scripted pointer and keys, and scene 0
-// built by the game's content. Headless commands drive it frame by frame; the window commands
+// A game without a window: an engine with the seed, the Bullet physics backend, scripted pointer
+// and keys, and scene 0 built by the game's content. Headless commands drive it frame by frame; the window commands
 // build on it and draw what it holds.
 #include <cstdint>
 #include <optional>

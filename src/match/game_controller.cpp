@@ -2,8 +2,8 @@
 
 #include "ads/max_manager.h"
 #include "match/standings.h"
-#include "platform/core/log.h"
 #include "match/stored_keys.h"
+#include "platform/core/log.h"
 #include "player/player_manager.h"
 
 namespace {

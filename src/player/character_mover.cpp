@@ -1,6 +1,7 @@
 #include "player/character_mover.h"
 
 #include "platform/core/engine.h"
+#include "platform/input/input.h"
 #include "player/character_motion.h"
 
 namespace {

@@ -6,9 +6,10 @@
 #include "floor/tile_fade.h"
 #include "match/game_controller.h"
 #include "match/standings.h"
+#include "match/stored_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "match/stored_keys.h"
+#include "platform/input/input.h"
 #include "player/character_motion.h"
 #include "player/effect_clips.h"
 

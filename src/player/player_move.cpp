@@ -4,9 +4,10 @@
 
 #include "match/game_controller.h"
 #include "match/standings.h"
+#include "match/stored_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "match/stored_keys.h"
+#include "platform/input/input.h"
 #include "player/character_motion.h"
 #include "player/player_animation.h"
 #include "player/player_manager.h"

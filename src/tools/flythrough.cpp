@@ -1,6 +1,7 @@
 #include "tools/flythrough.h"
 
 #include "platform/input/cursor.h"
+#include "platform/input/input.h"
 
 namespace {
 constexpr float kSunStep = 0.1f;   // degrees per frame

@@ -12,6 +12,7 @@
 #include "match/standings.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
+#include "platform/physics/bullet_backend.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/prefs_store.h"
@@ -90,7 +91,7 @@ class BotFixture : public ::testing::Test {
 
   static float Heading(const Bot* bot) { return bot->transform().eulerAngles().y; }
 
-  Engine engine{EngineOptions{.seed = 21}};
+  Engine engine{EngineOptions{.seed = 21, .physics = CreateBulletWorld}};
 };
 
 // Percentiles that give each level at the default difficulty.

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/core/engine.h"
+#include "platform/physics/bullet_backend.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/prefs/prefs_store.h"
 
@@ -91,7 +92,7 @@ TEST_F(BotPropertiesTest, EachLevelBringsItsMoveProbabilityAndTactic) {
 }
 
 TEST_F(BotPropertiesTest, SecondReadKeepsTheLevelAndDrawsNothing) {
-  Engine engine(EngineOptions{.seed = 11});
+  Engine engine(EngineOptions{.seed = 11, .physics = CreateBulletWorld});
   BotProperties profile;
   const InteligenceLevel first = profile.myInteligenceLevel();
   ASSERT_NE(first, InteligenceLevel::None);

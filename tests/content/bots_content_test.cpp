@@ -8,6 +8,7 @@
 #include "match/game_controller.h"
 #include "match/name_tag.h"
 #include "platform/anim/animator.h"
+#include "platform/physics/bullet_backend.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/player_prefs.h"
@@ -18,7 +19,7 @@ TEST(BotsContentTest, EightNamedBotsReadyToPlay) {
   PrefsStore::Install(nullptr);
   PlayerPrefs::SetString("PlayerName", "Player1234");
   GameController::gameStarted = false;
-  Engine engine{EngineOptions{.seed = 4}};
+  Engine engine{EngineOptions{.seed = 4, .physics = CreateBulletWorld}};
   GameObject* player = engine.CreateGameObject("Player");
   const std::vector<GameObject*> bots = BuildBots(engine, MatchUi{}, player);
   engine.Frame(1 / 60.0f);

@@ -11,9 +11,10 @@
 #include "content/level_builder.h"
 #include "content/level_layout.h"
 #include "content/levels_content.h"
-#include "platform/core/engine.h"
 #include "floor/hex_destroy_anim.h"
 #include "match/game_controller.h"
+#include "platform/core/engine.h"
+#include "platform/physics/bullet_backend.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 
@@ -37,7 +38,7 @@ void CollectTiles(const GameObject& object, std::vector<TileCentre>& out) {
 }
 
 TEST(LevelsTest, EveryLevelBuildsWithItsListedTilesSpawnPointsAndLava) {
-  Engine engine{EngineOptions{.seed = 1}};
+  Engine engine{EngineOptions{.seed = 1, .physics = CreateBulletWorld}};
   const LevelsContent content = BuildLevels(engine);
   ASSERT_EQ(content.levels->childCount(), static_cast<size_t>(GameController::kLevelCount));
   ASSERT_EQ(content.spawnPoints.size(), static_cast<size_t>(GameController::kLevelCount));
@@ -198,7 +199,7 @@ TEST(LevelsTest, SelfBreakingFloorsGiveWayUnderWhoeverLandsOnThem) {
   for (const char* file : {"levels/level4.toml", "levels/level6.toml"}) {
     for (const char* tag : {"Player", "Bot"}) {
       SCOPED_TRACE(testing::Message() << file << ", " << tag);
-      Engine engine{EngineOptions{.seed = 1}};
+      Engine engine{EngineOptions{.seed = 1, .physics = CreateBulletWorld}};
       const LevelLayout layout = ParseLevel(ReadAssetText(file), file);
       const auto floor = std::find_if(layout.floors.begin(), layout.floors.end(),
                                       [](const FloorLayout& f) { return f.selfBreaking; });

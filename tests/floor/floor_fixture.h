@@ -10,6 +10,7 @@
 #include "content/game_statics.h"
 #include "match/game_controller.h"
 #include "platform/core/engine.h"
+#include "platform/physics/bullet_backend.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs_store.h"
@@ -44,6 +45,6 @@ class FloorFixture : public ::testing::Test {
     for (int i = 0; i < count; ++i) engine.Frame(kFrame);
   }
 
-  Engine engine{EngineOptions{.seed = 7}};
+  Engine engine{EngineOptions{.seed = 7, .physics = CreateBulletWorld}};
   MaterialRef material = std::make_shared<Material>("floor", Color(kGrey, kGrey, kGrey, 1.0f));
 };

@@ -9,6 +9,7 @@
 #include "match/game_controller.h"
 #include "match/standings.h"
 #include "platform/core/engine.h"
+#include "platform/physics/bullet_backend.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/sdk/ad_sdk.h"
@@ -59,7 +60,7 @@ class EndPanelSceneTest : public ::testing::TestWithParam<PlayerBuild> {
   }
   bool Drag() const { return GetParam() == PlayerBuild::Drag; }
 
-  Engine engine_{EngineOptions{.seed = 7}};
+  Engine engine_{EngineOptions{.seed = 7, .physics = CreateBulletWorld}};
 };
 
 TEST_P(EndPanelSceneTest, ThePlaceShownStaysThePlayersWhileBotsGoOnFalling) {

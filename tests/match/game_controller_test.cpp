@@ -8,6 +8,7 @@
 #include "content/game_scene.h"
 #include "match/match_scene_fixture.h"
 #include "platform/core/log.h"
+#include "platform/physics/bullet_backend.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ std::vector<Vector3> SpawnedAt(uint64_t seed) {
   PrefsStore::Install(nullptr);
   AdSdk::Install(nullptr);
   ResetGameStatics();
-  Engine engine{EngineOptions{.seed = seed}};
+  Engine engine{EngineOptions{.seed = seed, .physics = CreateBulletWorld}};
   engine.SetSceneBuilder(GameSceneBuilder({}));
   engine.LoadScene(0);
   engine.Frame(1.0f / 60.0f);

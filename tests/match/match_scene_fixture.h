@@ -10,6 +10,7 @@
 #include "match/game_controller.h"
 #include "match/standings.h"
 #include "platform/core/engine.h"
+#include "platform/physics/bullet_backend.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/sdk/ad_sdk.h"
@@ -63,7 +64,7 @@ class MatchSceneTest : public ::testing::Test {
   }
 
   SystemRandom spawnShuffle_{7};
-  Engine engine_{EngineOptions{.seed = 7}};
+  Engine engine_{EngineOptions{.seed = 7, .physics = CreateBulletWorld}};
   SceneUi ui_;  // of the scene last built
 
  private:

@@ -9,6 +9,7 @@
 #include "content/game_statics.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/physics/bullet_backend.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/prefs/prefs_store.h"
 
@@ -93,7 +94,7 @@ class NameTagTest : public ::testing::Test {
   }
   static std::string LabelOf(NameTag* tag) { return tag->gameObject()->GetChild(0)->GetComponent<Text>()->text; }
 
-  Engine engine{EngineOptions{.seed = 3}};
+  Engine engine{EngineOptions{.seed = 3, .physics = CreateBulletWorld}};
 };
 
 TEST_F(NameTagTest, OneLineListNamesEveryBotAfterItsLineAndNoTwoAlike) {
@@ -160,7 +161,7 @@ TEST_F(NameTagTest, ListsWithoutNamesOrWithBlankLinesStillNameEveryBotAndWarnOnc
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.list)));
-    Engine fresh{EngineOptions{.seed = 5}};
+    Engine fresh{EngineOptions{.seed = 5, .physics = CreateBulletWorld}};
     LogCapture log;
     std::vector<GameObject*> bots;
     for (int i = 0; i < 6; ++i) {

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/physics/bullet_backend.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
 
@@ -45,7 +47,7 @@ class Recorder : public Behaviour {
 
 class PhysicsTest : public ::testing::Test {
  protected:
-  Engine engine{EngineOptions{.seed = 1}};
+  Engine engine{EngineOptions{.seed = 1, .physics = CreateBulletWorld}};
 
   GameObject* Tile(const std::string& name, const Vector3& position) {
     GameObject* tile = engine.CreateGameObject(name);
@@ -577,7 +579,7 @@ TEST(PhysicsStepTest, FramesHoldTheirShareOfFixedStepsUpToTheCap) {
   };
   for (const StepCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Engine engine{EngineOptions{.seed = 1}};
+    Engine engine{EngineOptions{.seed = 1, .physics = CreateBulletWorld}};
     engine.SetTimeScale(c.timeScale);
     GameObject* o = engine.CreateGameObject("Drifter");
     auto* body = o->AddComponent<Rigidbody>();
@@ -592,7 +594,7 @@ TEST(PhysicsStepTest, FramesHoldTheirShareOfFixedStepsUpToTheCap) {
 // ---------------------------------------------------------------- determinism
 
 uint64_t RunScene() {
-  Engine engine{EngineOptions{.seed = 7}};
+  Engine engine{EngineOptions{.seed = 7, .physics = CreateBulletWorld}};
   for (int x = -3; x <= 3; ++x) {
     for (int z = -3; z <= 3; ++z) {
       GameObject* tile = engine.CreateGameObject("T");
@@ -622,6 +624,22 @@ TEST(PhysicsDeterminismTest, SameSceneFromTheSameStartGivesTheSameStateHash) {
   EXPECT_EQ(RunScene(), first);
   Engine empty;
   EXPECT_NE(empty.physics().StateHash(), first);
+}
+
+// An engine given no backend runs its frames with a null world: bodies stay where they are,
+// rays hit nothing, and the first collider says once why.
+TEST(NullPhysicsTest, WithoutABackendNothingFallsAndTheFirstColliderWarnsOnce) {
+  LogCapture log;
+  Engine engine{EngineOptions{.seed = 1}};
+  GameObject* ball = engine.CreateGameObject("Ball");
+  ball->transform().SetPosition({0.0f, 5.0f, 0.0f});
+  ball->AddComponent<SphereCollider>();
+  ball->AddComponent<Rigidbody>();
+  engine.CreateGameObject("Floor")->AddComponent<BoxCollider>();
+  for (int i = 0; i < 60; ++i) engine.Frame(kDt);
+  EXPECT_EQ(ball->transform().position().y, 5.0f);
+  EXPECT_FALSE(Physics::Raycast(Vector3(0.0f, 10.0f, 0.0f), Vector3(0.0f, -1.0f, 0.0f), 100.0f));
+  EXPECT_EQ(log.Count("no physics backend"), 1u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
+#include "platform/physics/bullet_backend.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/window/pointer_router.h"
@@ -33,7 +34,7 @@ class RenderPointerTest : public ::testing::Test {
     router_.PointerUp(up, kScreen);
   }
 
-  Engine engine_;
+  Engine engine_{EngineOptions{.physics = CreateBulletWorld}};  // the press ray needs colliders
   PointerRouter router_;
 };
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
+#include "platform/input/input.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/ui.h"
 

@@ -16,6 +16,8 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/physics/bullet_backend.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
@@ -87,7 +89,7 @@ class PlayerFixture : public ::testing::Test {
     return source && source->clip() ? source->clip()->name : std::string();
   }
 
-  Engine engine{EngineOptions{.seed = 11}};
+  Engine engine{EngineOptions{.seed = 11, .physics = CreateBulletWorld}};
   ScriptedInput input;
   LogCapture log;
   GameObject* gm = nullptr;

@@ -15,6 +15,7 @@
 #include "match/game_controller.h"
 #include "match/standings.h"
 #include "platform/core/engine.h"
+#include "platform/physics/bullet_backend.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/player_prefs.h"
@@ -80,7 +81,7 @@ MatchOutcome PlayIdle(int level, uint64_t seed) {
   PlayerPrefs::SetInt("Level", level);
   ResetGameStatics();
   AdSdk::Install(nullptr);
-  Engine engine{EngineOptions{.seed = seed}};
+  Engine engine{EngineOptions{.seed = seed, .physics = CreateBulletWorld}};
   engine.SetSceneBuilder(GameSceneBuilder({}));
   engine.LoadScene(0);
   engine.Frame(kFrame);

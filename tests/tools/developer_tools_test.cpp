@@ -4,6 +4,7 @@
 #include "content/tools_content.h"
 #include "platform/core/engine.h"
 #include "platform/input/cursor.h"
+#include "platform/physics/bullet_backend.h"
 #include "platform/render/camera.h"
 #include "platform/ui/gui.h"
 #include "tools/flythrough.h"
@@ -14,7 +15,7 @@ TEST(DeveloperToolsTest, FlyCameraTakesOverTheViewAndTurnsTheScenesSun) {
   for (bool sceneHasLight : {true, false}) {
     SCOPED_TRACE(sceneHasLight);
     GUI::TakeLabels();
-    Engine engine{EngineOptions{.seed = 1}};
+    Engine engine{EngineOptions{.seed = 1, .physics = CreateBulletWorld}};
     GameObject* view = engine.CreateGameObject("Main Camera");
     view->transform().SetPosition({1.0f, 8.0f, -6.0f});
     view->transform().SetEulerAngles({35.0f, 10.0f, 0.0f});

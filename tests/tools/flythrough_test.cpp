@@ -6,6 +6,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/input/cursor.h"
+#include "platform/input/input.h"
 #include "tools/flythrough.h"
 
 namespace {

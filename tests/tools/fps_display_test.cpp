@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/input/input.h"
 #include "platform/ui/gui.h"
 #include "tools/fps_display.h"
 

@@ -4,7 +4,7 @@
 #include <cassert>
 
 #include "platform/core/log.h"
-#include "platform/physics/physics_world.h"
+#include "platform/physics/null_physics_world.h"
 
 namespace {
 Engine* g_current = nullptr;
@@ -15,7 +15,8 @@ constexpr float kWaitTolerance = 1e-6f;
 Engine::Engine(EngineOptions options)
     : options_(options), previous_(g_current), random_(options.seed.value_or(ClockSeed())) {
   g_current = this;
-  physics_ = CreatePhysicsWorld(*this);
+  if (options_.physics) physics_ = options_.physics();
+  if (!physics_) physics_ = std::make_unique<NullPhysicsWorld>();
 }
 
 Engine::~Engine() {

@@ -18,14 +18,19 @@
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
 #include "platform/core/scene_index.h"
-#include "platform/input/input.h"
+#include "platform/input/input_frame.h"
 
 class PhysicsWorld;
+// Makes the physics backend's world (see platform/physics/physics_world.h).
+using PhysicsFactory = std::function<std::unique_ptr<PhysicsWorld>()>;
 
 struct EngineOptions {
   std::optional<uint64_t> seed;  // none: seeded from the clock
   float fixedDeltaTime = 0.02f;
   int maxFixedStepsPerFrame = 8;
+  // The physics backend, chosen by whoever puts the game together. None: a null world in which
+  // nothing collides or moves (engine tests that need no physics).
+  PhysicsFactory physics;
 };
 
 class Engine {
@@ -107,8 +112,6 @@ class Engine {
   friend class Component;
   friend class Behaviour;
 
-  friend class PhysicsWorld;
-  void SetInFixedStep(bool inStep) { inFixedStep_ = inStep; }
   void RegisterBehaviour(Behaviour* behaviour);
   void UnregisterBehaviour(Behaviour* behaviour);
   void CompactBehaviours();

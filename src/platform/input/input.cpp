@@ -11,14 +11,6 @@ bool ValidButton(int button) { return button >= 0 && button < InputFrame::kButto
 float Digital(bool positive, bool negative) { return (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f); }
 }  // namespace
 
-void InputFrame::BeginFrame() {
-  down.fill(false);
-  up.fill(false);
-  keyDown.fill(false);
-  keyUp.fill(false);
-  pointerDelta = Vector2(0.0f);
-}
-
 void ScriptedInput::PointerDown(const Vector2& at, int button) {
   if (!ValidButton(button)) return;
   pointer_ = at;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/physics/bullet_backend.h"
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/physics.h"
 
@@ -36,7 +37,7 @@ float Damping(float drag, float dt) {
 }
 }  // namespace
 
-std::unique_ptr<PhysicsWorld> CreatePhysicsWorld(Engine&) { return std::make_unique<BulletWorld>(); }
+std::unique_ptr<PhysicsWorld> CreateBulletWorld() { return std::make_unique<BulletWorld>(); }
 
 // ---------------------------------------------------------------- Bullet world, bodies only
 

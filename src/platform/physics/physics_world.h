@@ -1,13 +1,13 @@
 #pragma once
-// The physics world behind the Rigidbody and collider components. The engine owns one and
-// steps it in its fixed-step phase; the Bullet backend implements it.
+// The physics backend's interface: the world behind the Rigidbody and collider components. The
+// engine owns one, made by the factory in its options, and steps it in its fixed-step phase.
+// Backends: Bullet (bullet_backend.h) and the null world an engine has when given none.
 #include <cmath>
 #include <cstdint>
 #include <memory>
 
 #include "platform/core/math.h"
 
-class Engine;
 class Collider;
 class Rigidbody;
 struct RaycastHit;
@@ -44,12 +44,7 @@ class PhysicsWorld {
   virtual Vector3 AngularVelocity(const Rigidbody& body) const = 0;
   virtual void SetAngularVelocity(Rigidbody& body, const Vector3& velocity) = 0;
   virtual void AddForce(Rigidbody& body, const Vector3& force, ForceMode mode) = 0;
-
- protected:
-  static void SetInFixedStep(Engine& engine, bool inStep);
 };
-
-std::unique_ptr<PhysicsWorld> CreatePhysicsWorld(Engine& engine);
 
 // Values handed to the physics world must be finite; the components drop the others.
 inline bool IsFinite(const Vector3& v) {

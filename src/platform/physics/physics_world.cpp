@@ -1,5 +1,0 @@
-#include "platform/physics/physics_world.h"
-
-#include "platform/core/engine.h"
-
-void PhysicsWorld::SetInFixedStep(Engine& engine, bool inStep) { engine.SetInFixedStep(inStep); }
