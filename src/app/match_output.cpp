@@ -56,7 +56,11 @@ nlohmann::json MatchJson(const MatchReport& r, const MatchStart& start, const Ma
           {"tiles_removed", r.tilesRemoved},
           {"standings", standings},
           {"state_hash", HashText(r.stateHash)},
-          {"player_floors", floors}};
+          {"player_floors", floors},
+          {"player_rest_frames", r.playerFooting.restFrames},
+          {"player_rest_airborne_frames", r.playerFooting.airborneFrames},
+          {"bot_rest_frames", r.botFooting.restFrames},
+          {"bot_rest_airborne_frames", r.botFooting.airborneFrames}};
 }
 
 std::string ReadableMatch(const nlohmann::json& m) {

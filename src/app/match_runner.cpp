@@ -1,9 +1,11 @@
 #include "app/match_runner.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <set>
 
+#include "bots/bot.h"
 #include "content/ui_content.h"
 #include "match/game_controller.h"
 #include "match/standings.h"
@@ -11,6 +13,8 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
 #include "match/stored_keys.h"
+#include "player/player_controller.h"
+#include "player/player_manager.h"
 
 namespace {
 
@@ -60,6 +64,19 @@ std::vector<Handle<GameObject>> FloorTiles(const GameController& controller) {
   return tiles;
 }
 
+// A character at rest neither rises nor falls faster than this (units per second).
+constexpr float kRestSpeed = 0.05f;
+
+// Whether the character's own ground sense says it is airborne: the ground probe of the
+// single-behaviour player and of the bots, the shared "grounded" flag of the drag-steered build.
+bool SensesAirborne(const GameObject& character) {
+  if (const auto* bot = character.GetComponent<Bot>()) return bot->isOnAir();
+  if (const auto* controller = character.GetComponent<PlayerController>()) return controller->onAir;
+  const Handle<GameObject> gm = GameObject::Find("GameManager");
+  const auto* manager = gm ? gm->GetComponent<PlayerManager>() : nullptr;
+  return manager && !manager->grounded;
+}
+
 bool StillStanding(GameObject* character) {
   if (!character || character->destroyPending()) return false;
   const auto* capsule = character->GetComponent<CapsuleCollider>();
@@ -78,6 +95,7 @@ void MatchRunner::Frame() {
 
 bool MatchRunner::Play(MatchReport& report, std::string& error) {
   report = {};
+  lastVerticalSpeed_.clear();
   report.coinBalanceBefore = Stored::Coin.Get();
   const Handle<GameObject> player = GameObject::Find("Player");
   const auto coins = std::make_shared<int>(0);
@@ -111,6 +129,7 @@ bool MatchRunner::Play(MatchReport& report, std::string& error) {
     Frame();
     ++report.frames;
     started = started || GameController::gameStarted;
+    if (GameController::gameStarted) CountFooting(report);
     if (const GameObject* floor = player ? FloorUnder(*player) : nullptr) {
       if (report.playerFloors.empty() || report.playerFloors.back().floor != floor->name()) {
         report.playerFloors.push_back({floor->name(), GameController::timer});
@@ -156,6 +175,29 @@ void MatchRunner::Record(MatchReport& report) const {
     if (isPlayer && !GameController::gameStarted) report.playerPlace = 1;
   }
   if (report.playerPlace) report.placeBonus = Standings::PlaceBonus(*report.playerPlace);
+}
+
+void MatchRunner::CountFooting(MatchReport& report) {
+  GameController* controller = GameSession::controller();
+  if (!controller) return;
+  lastVerticalSpeed_.resize(controller->characters.size());
+  for (size_t i = 0; i < controller->characters.size(); ++i) {
+    GameObject* character = controller->characters[i].get();
+    auto& [last, lastSpeed] = lastVerticalSpeed_[i];
+    const auto* body = character ? character->GetComponent<Rigidbody>() : nullptr;
+    if (!StillStanding(character) || !body || body->isKinematic()) {
+      last = {};
+      continue;
+    }
+    const float speed = std::abs(body->velocity().y);
+    const bool atRest = last.get() == character && lastSpeed < kRestSpeed && speed < kRestSpeed;
+    last = character;
+    lastSpeed = speed;
+    if (!atRest) continue;
+    MatchReport::Footing& footing = character->CompareTag("Player") ? report.playerFooting : report.botFooting;
+    ++footing.restFrames;
+    if (SensesAirborne(*character)) ++footing.airborneFrames;
+  }
 }
 
 // The end panel's next-level control asks for the interstitial; when it closes, the controller

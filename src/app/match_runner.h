@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/autopilot.h"
@@ -35,6 +36,14 @@ struct MatchReport {
   };
   // The floors the player stood on, in order, each change once.
   std::vector<FloorVisit> playerFloors;
+  // Frames of the match in which a character stood at rest (neither rising nor falling, this
+  // frame and the last) and how many of those its own ground sense counted as airborne.
+  struct Footing {
+    uint64_t restFrames = 0;
+    uint64_t airborneFrames = 0;
+  };
+  Footing playerFooting;
+  Footing botFooting;  // summed over the bots
 };
 
 struct MatchRunnerOptions {
@@ -55,9 +64,11 @@ class MatchRunner {
  private:
   void Frame();
   void Record(MatchReport& report) const;
+  void CountFooting(MatchReport& report);
   bool NextLevel(std::string& error);
 
   GameSession& session_;
   MatchRunnerOptions options_;
   Autopilot& autopilot_;
+  std::vector<std::pair<Handle<GameObject>, float>> lastVerticalSpeed_;
 };

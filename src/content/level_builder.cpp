@@ -11,14 +11,14 @@
 namespace {
 // The tiles of one floor share a material; each tile's renderer makes its own instance the
 // first time the break-up changes its colour.
-void AddTiles(Engine& engine, GameObject* holder, const std::vector<Vector3>& centres, const MaterialRef& material,
-              const char* tag, bool selfBreaking) {
+void AddTiles(Engine& engine, GameObject* holder, const std::vector<Vector3>& centres, float colliderRadius,
+              const MaterialRef& material, const char* tag, bool selfBreaking) {
   for (const Vector3& centre : centres) {
     GameObject* tile = engine.CreateGameObject("Hex", holder);
     tile->SetTag(tag);
     tile->transform().SetLocalPosition(centre);
     auto* collider = tile->AddComponent<HexCollider>();
-    collider->SetRadius(kTileRadius);
+    collider->SetRadius(colliderRadius);
     collider->SetHeight(kTileHeight);
     tile->AddComponent<MeshRenderer>(MeshKind::HexTile, material);
     if (selfBreaking) tile->AddComponent<HexDestroyAnim>();
@@ -49,7 +49,7 @@ GameObject* BuildLevel(Engine& engine, const LevelLayout& layout, GameObject* pa
     GameObject* holder = engine.CreateGameObject(Str("Floor", i), level);
     auto material = std::make_shared<Material>(Str("Floor", i), floor.color);
     // Self-breaking tiles are no claimant's: their own behaviour breaks them.
-    AddTiles(engine, holder, floor.tiles, material, floor.selfBreaking ? "Untagged" : "Hex", floor.selfBreaking);
+    AddTiles(engine, holder, floor.tiles, layout.tileColliderRadius, material, floor.selfBreaking ? "Untagged" : "Hex", floor.selfBreaking);
     for (const WallLayout& wall : floor.walls) {
       GameObject* w = AddBox(engine, holder, "Wall", "Wall", wall.center, wall.size, MeshKind::Box,
                              Color(0.55f, 0.5f, 0.45f, 1.0f));
@@ -59,7 +59,7 @@ GameObject* BuildLevel(Engine& engine, const LevelLayout& layout, GameObject* pa
 
   // Not tagged "Hex", so nobody claims these tiles during the countdown.
   GameObject* platform = engine.CreateGameObject("StartPlatform", level);
-  AddTiles(engine, platform, layout.startPlatform.tiles,
+  AddTiles(engine, platform, layout.startPlatform.tiles, layout.tileColliderRadius,
            std::make_shared<Material>("StartPlatform", layout.startPlatform.color), "Untagged", false);
 
   GameObject* spawns = engine.CreateGameObject("SpawnPoints", level);

@@ -7,9 +7,14 @@
 #include "platform/core/math.h"
 
 // Every tile is a hexagonal prism with its corners on the x axis. The renderer's HexTile mesh
-// and the HexCollider of each tile have this size.
+// has this size; the tile's HexCollider is as high and as wide as the level's collider radius.
 inline constexpr float kTileRadius = 1.0f;   // centre to corner
 inline constexpr float kTileHeight = 0.3f;   // top to bottom
+// A gap between tiles up to this wide is drawn but not felt: the colliders reach across it and
+// overlap their neighbours by kTileColliderOverlap, so a ray straight down over the seam finds
+// floor wherever the floor looks solid to a character. Wider gaps stay open.
+inline constexpr float kMaxBridgedGap = 0.25f;
+inline constexpr float kTileColliderOverlap = 0.01f;
 
 // Upper bounds that keep a mistyped number from building a level the machine cannot hold.
 inline constexpr int kMaxFloors = 10;
@@ -42,6 +47,7 @@ struct LevelLayout {
   FloorLayout startPlatform;        // the tiles the characters wait on, above the top floor
   std::vector<Vector3> spawnPoints;  // nine, above the start platform
   LavaLayout lava;
+  float tileColliderRadius = kTileRadius;  // centre to corner, for every tile of the level
 
   // The floor tiles of the level (the start platform's are not counted).
   int TileCount() const;

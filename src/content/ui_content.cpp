@@ -66,12 +66,12 @@ GameObject* ButtonObject(Engine& engine, const char* name, GameObject* parent, c
 
 // Binds `name`'s button to an operation of the controller, skipped once the controller is gone.
 void Bind(GameObject* root, const std::string& name, const Handle<GameController>& controller,
-          void (GameController::*operation)()) {
+          std::function<void(GameController&)> operation) {
   std::function<void(GameObject&)> find = [&](GameObject& object) {
     if (object.name() == name) {
       if (auto* button = object.GetComponent<Button>()) {
         button->onClick.push_back([controller, operation] {
-          if (GameController* c = controller.get()) (c->*operation)();
+          if (GameController* c = controller.get()) operation(*c);
         });
       }
     }
@@ -176,6 +176,11 @@ void ConnectController(const SceneUi& ui, GameController& controller) {
   Bind(root, kRewardAdButton, c, &GameController::RewardAd);
   Bind(root, "SettingsButton", c, &GameController::Settings);
   Bind(root, "SetNameButton", c, &GameController::SetPlayerName);
-  Bind(root, "FirstLevelButton", c, &GameController::Play);
+  // FIRST LEVEL stores level 0 and goes there at once; a match running now is given up.
+  Bind(root, "FirstLevelButton", c, [](GameController& controller) {
+    controller.Play();
+    GameController::gameStarted = false;
+    controller.Restart();
+  });
   Bind(root, "SoundButton", c, &GameController::Sound);
 }

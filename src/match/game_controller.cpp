@@ -40,13 +40,16 @@ void GameController::Start() {
   stats.clear();
   Standings::eliminations.clear();
 
+  // A stored level that names no level is played as level 0; "Completed" still follows the
+  // stored value, as it would if that level existed.
+  const int stored = Stored::Level.Get();
   currentLevel_ = StoredLevel();
   if (levels) {
     for (size_t i = 0; i < levels->childCount(); ++i) {
       levels->GetChild(i)->SetActive(static_cast<int>(i) == currentLevel_);
     }
   }
-  if (currentLevel_ > 6) Stored::Completed.Set(1);
+  if (stored > 6) Stored::Completed.Set(1);
 
   SpawnCharacters();
 }

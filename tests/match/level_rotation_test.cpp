@@ -55,12 +55,32 @@ TEST_F(LevelRotationTest, RestartResetsTheStandingsForTheNextMatch) {
   EXPECT_TRUE(Standings::eliminations.empty());
 }
 
-TEST_F(LevelRotationTest, PlayGoesBackToTheFirstLevel) {
+TEST_F(LevelRotationTest, PlayStoresTheFirstLevelOnly) {
   PlayerPrefs::SetInt("Level", 5);
   Load();
-  ASSERT_TRUE(PressButton("FirstLevelButton"));
+  controller().Play();
   EXPECT_EQ(PlayerPrefs::GetInt("Level"), 0);
   EXPECT_EQ(ActiveLevels(), std::vector<int>{5});  // stored only; this scene plays on
+}
+
+// The FIRST LEVEL control leads to level 0 at once, from the menu or from a running match, and
+// the level after it is level 1.
+TEST_F(LevelRotationTest, FirstLevelControlPlaysLevelZeroNow) {
+  for (const bool midMatch : {false, true}) {
+    SCOPED_TRACE(midMatch ? "during a match" : "in the menu");
+    PlayerPrefs::SetInt("Level", 5);
+    Load();
+    if (midMatch) controller().StartTheGame();
+    const int loads = engine_.sceneLoads();
+    ASSERT_TRUE(PressButton("FirstLevelButton"));
+    engine_.Frame(1.0f / 60.0f);  // the reload
+    engine_.Frame(1.0f / 60.0f);  // the new scene starts
+    EXPECT_EQ(engine_.sceneLoads(), loads + 1);
+    EXPECT_EQ(ActiveLevels(), std::vector<int>{0});
+    EXPECT_FALSE(GameController::gameStarted) << "the new scene waits for its countdown";
+    AdvanceLevel(engine_);
+    EXPECT_EQ(ActiveLevels(), std::vector<int>{1});
+  }
 }
 
 // A stored level that names no level would leave every level hidden: it plays level 0 instead.
@@ -73,6 +93,8 @@ TEST_F(LevelRotationTest, AStoredLevelOutOfRangePlaysLevelZeroWithAWarning) {
     Load();
     EXPECT_EQ(ActiveLevels(), std::vector<int>{0});
     EXPECT_TRUE(log.Contains("stored Level " + std::to_string(stored)));
+    EXPECT_EQ(PlayerPrefs::GetInt("Completed"), stored > 6 ? 1 : 0) << "as the stored value says";
+    PlayerPrefs::SetInt("Completed", 0);
     AdvanceLevel(engine_);
     EXPECT_EQ(PlayerPrefs::GetInt("Level"), 1);
 
