@@ -8,13 +8,15 @@
 #include "app/data_dir.h"
 #include "app/game_session.h"
 #include "content/assets.h"
+#include "match/game_controller.h"
+#include "platform/prefs/desktop_settings.h"
 #include "platform/window/window_loop.h"
 
 namespace {
 struct PlayOptions {
   PlayerBuild build = PlayerBuild::Controller;
   bool devTools = false;
-  int width = 1280, height = 720;
+  int width = 0, height = 0;  // 0: the saved window size
   bool stats = false;
   int frames = 0;
   bool printPlayer = false;
@@ -27,12 +29,15 @@ FlagTable PlayFlags(PlayOptions& o) {
           Flag::Choice("--player", "the player's build (default controller)", o.build,
                  {{"controller", PlayerBuild::Controller}, {"drag", PlayerBuild::Drag}}),
           Flag::Switch("--dev-tools", "the free-fly camera and the frame-time overlay", o.devTools),
-          Flag::Size("--size", "window size in pixels (default 1280x720)", o.width, o.height, 64, 8192),
+          Flag::Size("--size", "window size in pixels for this run (default: the saved size, at first 1280x720)",
+                     o.width, o.height, DesktopSettings::kMinSide, DesktopSettings::kMaxSide),
           Flag::Switch("--stats", "statistics line on screen, and a summary on exit", o.stats),
           Flag::Number("--frames", "N", "quit after N frames", o.frames, 1),
           Flag::Switch("--print-player", "print the player's position on exit", o.printPlayer),
       },
-      "keys: F11 full screen, F12 screenshot (into the data directory), F3 debug rays, F2 statistics\n");
+      "keys: arrows or WASD steer, Tab and Return press buttons, Escape pause menu, F11 full screen,\n"
+      "      F12 screenshot (into the data directory), F3 debug rays, F2 statistics\n"
+      "desktop settings: $XDG_CONFIG_HOME/crumble/settings.conf (else ~/.config/crumble/settings.conf)\n");
 }
 }  // namespace
 
@@ -48,7 +53,14 @@ int RunPlay(const CommonOptions& options, const std::vector<std::string>& args) 
   try {
     GameSession session(GameSessionOptions{.seed = options.seed,
                                            .scene = {.playerBuild = o.build, .developerTools = o.devTools}});
-    const WindowOptions window{.width = o.width, .height = o.height, .iconPath = AssetPath("icon/crumble.png")};
+    const DesktopSettingsFile settingsFile(DesktopSettingsFile::DefaultPath());
+    const DesktopSettings settings = settingsFile.Load();
+    const bool sizeGiven = o.width > 0;
+    const WindowOptions window{.width = sizeGiven ? o.width : settings.windowWidth,
+                               .height = sizeGiven ? o.height : settings.windowHeight,
+                               .vsync = settings.vsync,
+                               .fullscreen = settings.fullscreen,
+                               .iconPath = AssetPath("icon/crumble.png")};
     // Where the player stands once the scene has started (its start hooks ran in frame 0).
     std::optional<Vector3> start;
     auto notePlayer = [&start](int frame) {
@@ -58,6 +70,10 @@ int RunPlay(const CommonOptions& options, const std::vector<std::string>& args) 
     const WindowLoopOptions loop{.screenshotDir = (std::filesystem::path(options.dataDir) / "screenshots").string(),
                                  .stats = o.stats,
                                  .maxFrames = o.frames,
+                                 .settings = settings,
+                                 .saveSettings = [&settingsFile](const DesktopSettings& s) { settingsFile.Save(s); },
+                                 .saveWindowSize = !sizeGiven,
+                                 .matchRunning = [] { return GameController::gameStarted; },
                                  .beforeFrame = notePlayer};
     if (!RunWindowLoop(session.engine(), session.input(), window, loop, report, error)) {
       std::fprintf(stderr, "crumble play: %s\n", error.c_str());

@@ -113,7 +113,8 @@ SceneUi BuildUi(Engine& engine, PlayerBuild build) {
   ui.counterText2 = Label(engine, "CounterText2", start, At({0.5f, 0.62f}, {600, 140}, {4, -4}), "", 96.0f);
   ui.counterText2->color = Color(0.0f, 0.0f, 0.0f, 0.6f);
   ui.counterText = Label(engine, "CounterText", start, At({0.5f, 0.62f}, {600, 140}), "", 96.0f);
-  ButtonObject(engine, kStartButton, start, At({0.5f, 0.25f}, {320, 90}), "TAP TO PLAY");
+  ButtonObject(engine, kStartButton, start, At({0.5f, 0.25f}, {320, 90}), "TAP TO PLAY")
+      ->GetComponent<Button>()->defaultFocus = true;
   ButtonObject(engine, "GiftButton", start, At({0.0f, 1.0f}, {180, 70}, {110, -130}), "GIFT +200");
 
   // In-game panel: the coin balance.
@@ -131,7 +132,8 @@ SceneUi BuildUi(Engine& engine, PlayerBuild build) {
   ui.timeText = Label(engine, "TimeText", end, At({0.5f, 1.0f}, {300, 50}, {0, -225}), "00:00", 32.0f);
   if (build == PlayerBuild::Drag) BuildCoinSummary(engine, end, ui.match);
   ButtonObject(engine, kRewardAdButton, end, At({0.5f, 0.0f}, {360, 80}, {0, 170}), "2X COINS");
-  ButtonObject(engine, kNextLevelButton, end, At({0.5f, 0.0f}, {360, 70}, {0, 70}), "NEXT LEVEL");
+  ButtonObject(engine, kNextLevelButton, end, At({0.5f, 0.0f}, {360, 70}, {0, 70}), "NEXT LEVEL")
+      ->GetComponent<Button>()->defaultFocus = true;
   end->SetActive(false);
 
   // Settings: the button toggles the panel, which slides in on its animator's "on-off".

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -131,6 +132,24 @@ TEST_F(SdlAudioTest, MutedSourcesRunAtVolumeZeroAndGlobalMuteSilencesAll) {
   audio->SetGlobalMute(false);
   EXPECT_EQ(audio->ChannelVolume(*music), 128);
   EXPECT_EQ(audio->ChannelVolume(*effects), 0);  // its own mute still holds
+}
+
+TEST_F(SdlAudioTest, ThePlayersVolumesScaleTheMusicAndTheEffectsApart) {
+  ASSERT_TRUE(audio->Open());
+  AudioSource* music = Source("music", true);
+  AudioSource* coin = Source("coin", true);
+  music->Play();
+  audio->SetVolumes(0.5f, 0.25f);  // applies to what already plays
+  coin->Play();                    // and to what starts later
+  EXPECT_EQ(audio->ChannelVolume(*music), 64);
+  EXPECT_EQ(audio->ChannelVolume(*coin), 32);
+  audio->SetVolumes(0.0f, 1.0f);
+  EXPECT_EQ(audio->ChannelVolume(*music), 0);
+  EXPECT_TRUE(music->isPlaying()) << "silenced, not stopped";
+  EXPECT_EQ(audio->ChannelVolume(*coin), 128);
+  audio->SetVolumes(std::nanf(""), 7.0f);  // nonsense reads as full volume
+  EXPECT_EQ(audio->ChannelVolume(*music), 128);
+  EXPECT_EQ(audio->ChannelVolume(*coin), 128);
 }
 
 TEST_F(SdlAudioTest, LoopingSourceOutlastsItsClipAndStopEndsIt) {

@@ -96,6 +96,16 @@ void SdlAudio::Close() {
 
 void SdlAudio::SetGlobalMute(bool mute) {
   globalMute_ = mute;
+  RefreshVolumes();
+}
+
+void SdlAudio::SetVolumes(float music, float effects) {
+  musicVolume_ = std::isfinite(music) ? std::clamp(music, 0.0f, 1.0f) : 1.0f;
+  effectsVolume_ = std::isfinite(effects) ? std::clamp(effects, 0.0f, 1.0f) : 1.0f;
+  RefreshVolumes();
+}
+
+void SdlAudio::RefreshVolumes() {
   if (!device_) return;
   for (size_t ch = 0; ch < device_->owners.size(); ++ch) {
     if (auto* source = dynamic_cast<AudioSource*>(ObjectRegistry::Resolve(device_->owners[ch]))) {
@@ -144,7 +154,9 @@ int SdlAudio::ClaimChannel(AudioSource& source) {
 
 int SdlAudio::VolumeFor(const AudioSource& source) const {
   if (globalMute_ || source.mute()) return 0;
-  return static_cast<int>(std::lround(std::clamp(source.volume(), 0.0f, 1.0f) * MIX_MAX_VOLUME));
+  const bool music = source.clip() && source.clip()->name == "music";
+  const float player = music ? musicVolume_ : effectsVolume_;
+  return static_cast<int>(std::lround(std::clamp(source.volume(), 0.0f, 1.0f) * player * MIX_MAX_VOLUME));
 }
 
 void SdlAudio::Play(AudioSource& source) {

@@ -23,6 +23,9 @@ class SdlAudio final : public AudioBackend {
 
   void SetGlobalMute(bool mute);
   bool globalMute() const { return globalMute_; }
+  // The player's volumes (0..1): the music clip plays at `music`, every other clip at `effects`,
+  // each on top of its source's own volume and mute.
+  void SetVolumes(float music, float effects);
 
   // The mixer volume (0..128) of the source's channel; -1 when the source has no channel here.
   int ChannelVolume(const AudioSource& source) const;
@@ -38,7 +41,10 @@ class SdlAudio final : public AudioBackend {
   int OwnedChannel(const AudioSource& source) const;
   int ClaimChannel(AudioSource& source);
   int VolumeFor(const AudioSource& source) const;
+  void RefreshVolumes();
 
   std::unique_ptr<Device> device_;
   bool globalMute_ = false;
+  float musicVolume_ = 1.0f;
+  float effectsVolume_ = 1.0f;
 };

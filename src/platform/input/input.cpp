@@ -38,6 +38,8 @@ void ScriptedInput::KeyUp(KeyCode key) {
   keys_[i] = false;
 }
 
+bool ScriptedInput::keyHeld(KeyCode key) const { return keys_[KeyIndex(key)]; }
+
 void ScriptedInput::SetAxis(const std::string& name, float value) { axes_[name] = value; }
 
 void ScriptedInput::Poll(InputFrame& frame) {

@@ -24,6 +24,7 @@ class ScriptedInput final : public InputSource {
   void SetScreenSize(const Vector2& size) { screen_ = size; }
   bool pointerHeld(int button = 0) const { return button >= 0 && button < InputFrame::kButtons && held_[button]; }
   const Vector2& pointer() const { return pointer_; }
+  bool keyHeld(KeyCode key) const;
 
   void Poll(InputFrame& frame) override;
 

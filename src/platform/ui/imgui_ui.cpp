@@ -15,6 +15,7 @@
 #include "platform/render/camera_view.h"
 #include "platform/ui/gui.h"
 #include "platform/ui/imgui_sprites.h"
+#include "platform/ui/panel_view.h"
 #include "platform/ui/ui.h"
 
 namespace {
@@ -117,6 +118,38 @@ class Painter {
     }
   }
 
+  void DrawHint() {
+    if (frame_.hint.empty()) return;
+    const float size = 26.0f * scale_;
+    const float y = frame_.screen.y - 110.0f * scale_;
+    const ImVec2 extent = font_->CalcTextSizeA(size, FLT_MAX, 0.0f, frame_.hint.c_str());
+    const ImVec2 min((frame_.screen.x - extent.x) * 0.5f - 18.0f * scale_, y - 10.0f * scale_);
+    const ImVec2 max((frame_.screen.x + extent.x) * 0.5f + 18.0f * scale_, y + size * 1.1f + 10.0f * scale_);
+    list_->AddRectFilled(min, max, ToImColor(Color(0.0f, 0.0f, 0.0f, 0.55f)), 12.0f * scale_);
+    DrawText(list_, font_, size, frame_.hint, {min, max}, TextAnchor::MiddleCenter, Color(1.0f), false);
+  }
+
+  // The window's panel over a darkened game; dimmed, it reads as a sign and nothing is focused.
+  void DrawPanel() {
+    if (!frame_.panel) return;
+    const PanelView& panel = *frame_.panel;
+    const float scale = panel.scale;
+    const float alpha = panel.dimmed ? 0.6f : 1.0f;
+    list_->AddRectFilled(ImVec2(0, 0), ImVec2(frame_.screen.x, frame_.screen.y),
+                         ToImColor(Color(0.0f, 0.0f, 0.0f, panel.dimmed ? 0.6f : 0.45f)));
+    const Box box = ToBox(panel.rect, frame_.screen.y);
+    list_->AddRectFilled(box.min, box.max, ToImColor(Color(0.12f, 0.14f, 0.22f, 0.97f)), 18.0f * scale);
+    DrawText(list_, font_, 44.0f * scale, panel.title, ToBox(panel.titleRect, frame_.screen.y),
+             TextAnchor::MiddleCenter, Color(1.0f, 1.0f, 1.0f, alpha), false);
+    for (const PanelRow& row : panel.rows) {
+      const Box r = ToBox(row.rect, frame_.screen.y);
+      const Color fill = row.focused ? Color(0.98f, 0.72f, 0.10f, 1.0f) : Color(1.0f, 1.0f, 1.0f, 0.12f * alpha);
+      list_->AddRectFilled(r.min, r.max, ToImColor(fill), 12.0f * scale);
+      const Color ink = row.focused ? Color(0.1f, 0.08f, 0.02f, 1.0f) : Color(1.0f, 1.0f, 1.0f, 0.9f * alpha);
+      DrawText(list_, font_, 28.0f * scale, row.text, r, TextAnchor::MiddleCenter, ink, false);
+    }
+  }
+
   void DrawStatsLine() {
     if (frame_.statsLine.empty()) return;
     const float size = std::max(12.0f, 16.0f * scale_);
@@ -138,6 +171,11 @@ class Painter {
     if (const auto* field = object.GetComponent<InputField>(); field && field->enabled()) DrawField(*field, box);
     if (const auto* text = object.GetComponent<Text>(); text && text->enabled()) {
       DrawText(list_, font_, text->fontSize * scale_, text->text, box, text->alignment, text->color, true);
+    }
+    if (button && button == frame_.focusedButton) {
+      const float pad = 6.0f * scale_;
+      list_->AddRect(ImVec2(box.min.x - pad, box.min.y - pad), ImVec2(box.max.x + pad, box.max.y + pad),
+                     ToImColor(Color(1.0f)), 14.0f * scale_, 0, std::max(2.0f, 4.0f * scale_));
     }
   }
 
@@ -213,6 +251,8 @@ void ImGuiUi::Draw(const Engine& engine, const UiFrame& frame) {
   painter.DrawWorldLabels(engine);
   for (const auto& root : engine.roots()) painter.Visit(*root);
   painter.DrawOverlayLabels(GUI::TakeLabels());
+  painter.DrawHint();
+  painter.DrawPanel();
   painter.DrawStatsLine();
   ImGui::Render();
   ImDrawData* data = ImGui::GetDrawData();

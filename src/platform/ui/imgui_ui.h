@@ -2,20 +2,26 @@
 // Draws the scene's user interface with Dear ImGui: every active UIRect object's Image, Text,
 // Button, Scrollbar and InputField in scene order (parents under their children), the world
 // labels (Text on objects without a UIRect, at the object's place on the screen), the overlay
-// labels behaviours recorded with GUI::Label, and an optional statistics line. This header
+// labels behaviours recorded with GUI::Label, the focus ring, a hint line, the window's own panel
+// (the pause menu) and an optional statistics line. This header
 // carries no ImGui or SDL.
 #include <memory>
 #include <string>
 
 #include "platform/core/math.h"
 
+class Button;
 class Engine;
 class InputField;
+struct PanelView;
 
 struct UiFrame {
   Vector2 screen;                        // framebuffer size, pixels
   const InputField* focused = nullptr;   // the field that takes the typed text (shows a caret)
   std::string statsLine;                 // drawn at the bottom left when not empty
+  const Button* focusedButton = nullptr;  // ringed: what a key or gamepad button presses
+  std::string hint;                      // a line at the bottom centre when not empty
+  const PanelView* panel = nullptr;      // drawn over everything, the rest dimmed
 };
 
 class ImGuiUi {

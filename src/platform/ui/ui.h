@@ -44,6 +44,8 @@ class Image final : public Component {
 class Button final : public Component {
  public:
   bool interactable = true;
+  // Takes the keyboard's and gamepad's focus when it appears (the screen's main action).
+  bool defaultFocus = false;
   std::vector<std::function<void()>> onClick;
   // Fires the bound operations when the button is active and interactable; true if it fired.
   bool Press();

@@ -1,13 +1,16 @@
 #include "platform/window/window.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include <SDL.h>
 #include <stb_image.h>
 
 #include "platform/core/log.h"
 #include "platform/input/cursor.h"
+#include "platform/window/window_manager.h"
 
 namespace {
 constexpr const char* kNoDisplay = "no display to open a window on (is DISPLAY set? run under xvfb-run without one)";
@@ -64,6 +67,20 @@ void SetIcon(SDL_Window* window, const std::string& path) {
   stbi_image_free(pixels);
 }
 
+std::optional<PadButton> PadButtonOf(uint8_t button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return PadButton::South;
+    case SDL_CONTROLLER_BUTTON_B: return PadButton::East;
+    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
+    default: return std::nullopt;
+  }
+}
+
 bool DisplayDriver(const char* driver) {
   return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
 }
@@ -108,14 +125,21 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
     return nullptr;
   }
-  if (options.vsync && !options.offscreen && SDL_GL_SetSwapInterval(1) != 0) {
-    Log::Write(LogLevel::Info, "vsync is not available; the frame rate is held by the loop alone");
+  w->SetVsync(options.vsync);
+  w->SetFullscreen(options.fullscreen);
+  if (!options.offscreen) {
+    SDL_StartTextInput();
+    // Gamepads already plugged in arrive as "added" events on the first Pump.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+      Log::Write(LogLevel::Info, Str("no gamepad support: ", SDL_GetError()));
+    }
   }
-  if (!options.offscreen) SDL_StartTextInput();
   return w;
 }
 
 Window::~Window() {
+  CloseGamepad();
+  if (!offscreen_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(Sdl(window_));
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -124,6 +148,12 @@ Window::~Window() {
 Vector2 Window::drawableSize() const {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(Sdl(window_), &w, &h);
+  return Vector2(static_cast<float>(w), static_cast<float>(h));
+}
+
+Vector2 Window::windowSize() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(Sdl(window_), &w, &h);
   return Vector2(static_cast<float>(w), static_cast<float>(h));
 }
 
@@ -149,7 +179,9 @@ WindowEvents Window::Pump(ScriptedInput& input) {
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) out.focused = true;
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
           out.focused = false;
-          for (int b = 0; b < InputFrame::kButtons; ++b) input.PointerUp(b);  // no button stays stuck
+          // No button or key stays stuck: their releases go to whichever window has the focus.
+          for (int b = 0; b < InputFrame::kButtons; ++b) input.PointerUp(b);
+          for (int k = 1; k < InputFrame::kKeys; ++k) input.KeyUp(static_cast<KeyCode>(k));
         }
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) out.quit = true;
         break;
@@ -170,6 +202,7 @@ WindowEvents Window::Pump(ScriptedInput& input) {
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // touches arrive as finger events
+        out.mouseUsed = true;
         if (locked_) {
           lockedPointer_ += Vector2(static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel));
           input.PointerMove(lockedPointer_);
@@ -183,6 +216,7 @@ WindowEvents Window::Pump(ScriptedInput& input) {
         const int b = ButtonOf(e.button.button);
         if (b < 0) break;
         const Vector2 at = locked_ ? lockedPointer_ : ToPixels(e.button.x, e.button.y);
+        out.mouseUsed = true;
         if (e.type == SDL_MOUSEBUTTONDOWN) {
           input.PointerDown(at, b);
           if (b == 0) out.pointerDowns.push_back(at);
@@ -210,6 +244,20 @@ WindowEvents Window::Pump(ScriptedInput& input) {
         }
         break;
       }
+      case SDL_CONTROLLERDEVICEADDED:
+        if (!pad_) OpenGamepad(e.cdevice.which);
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        if (pad_ && e.cdevice.which == padInstance_) {
+          CloseGamepad();
+          // Another pad still plugged in takes over.
+          for (int i = 0; i < SDL_NumJoysticks() && !pad_; ++i) OpenGamepad(i);
+        }
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+        if (e.cbutton.which != padInstance_) break;
+        if (const auto button = PadButtonOf(e.cbutton.button)) out.padButtonsDown.push_back(*button);
+        break;
       default:
         break;
     }
@@ -220,13 +268,61 @@ WindowEvents Window::Pump(ScriptedInput& input) {
 
 void Window::Present() { SDL_GL_SwapWindow(Sdl(window_)); }
 
-void Window::ToggleFullscreen() {
-  if (offscreen_) return;
-  fullscreen_ = !fullscreen_;
-  if (SDL_SetWindowFullscreen(Sdl(window_), fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-    Log::Write(LogLevel::Warning, std::string("cannot switch to full screen: ") + SDL_GetError());
-    fullscreen_ = !fullscreen_;
+void Window::SetFullscreen(bool on) {
+  if (offscreen_ || on == fullscreen_) return;
+  SDL_Window* w = Sdl(window_);
+  if (on) {
+    SDL_GetWindowPosition(w, &windowedX_, &windowedY_);
+    SDL_GetWindowSize(w, &windowedW_, &windowedH_);
+    coveringByHand_ = !HasFullscreenWindowManager(window_);
   }
+  if (coveringByHand_) {
+    // Nobody answers SDL's full-screen request: cover the display with a borderless window.
+    SDL_Rect bounds{windowedX_, windowedY_, windowedW_, windowedH_};
+    if (on) SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(w), 0), &bounds);
+    SDL_SetWindowBordered(w, on ? SDL_FALSE : SDL_TRUE);
+    SDL_SetWindowSize(w, bounds.w, bounds.h);
+    SDL_SetWindowPosition(w, bounds.x, bounds.y);
+  } else if (SDL_SetWindowFullscreen(w, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Write(LogLevel::Warning, std::string("cannot switch to full screen: ") + SDL_GetError());
+    return;
+  }
+  fullscreen_ = on;
+  if (!on) coveringByHand_ = false;
+}
+
+void Window::SetVsync(bool on) {
+  if (offscreen_) return;
+  if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0 && on) {
+    Log::Write(LogLevel::Info, "vsync is not available; the frame rate is held by the loop alone");
+  }
+}
+
+Vector2 Window::stick() const {
+  if (!pad_) return Vector2(0.0f);
+  auto* pad = static_cast<SDL_GameController*>(pad_);
+  const auto axis = [pad](SDL_GameControllerAxis a) {
+    return std::max(static_cast<float>(SDL_GameControllerGetAxis(pad, a)) / 32767.0f, -1.0f);
+  };
+  return Vector2(axis(SDL_CONTROLLER_AXIS_LEFTX), -axis(SDL_CONTROLLER_AXIS_LEFTY));  // SDL's y grows downwards
+}
+
+void Window::OpenGamepad(int deviceIndex) {
+  if (!SDL_IsGameController(deviceIndex)) return;
+  SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+  if (!pad) return;
+  pad_ = pad;
+  padInstance_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+  const char* name = SDL_GameControllerName(pad);
+  Log::Write(LogLevel::Info, Str("gamepad connected: ", name ? name : "unnamed"));
+}
+
+void Window::CloseGamepad() {
+  if (!pad_) return;
+  SDL_GameControllerClose(static_cast<SDL_GameController*>(pad_));
+  pad_ = nullptr;
+  padInstance_ = -1;
+  Log::Write(LogLevel::Info, "gamepad disconnected");
 }
 
 void Window::ApplyCursor() {

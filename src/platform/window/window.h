@@ -17,8 +17,12 @@ struct WindowOptions {
   int height = 720;
   bool offscreen = false;  // no display needed; nothing is shown
   bool vsync = true;
+  bool fullscreen = false;
   std::string iconPath;  // a PNG the window carries as its icon; none when empty or unreadable
 };
+
+// The gamepad buttons the window reports (SDL's game controller layout: South is A on most pads).
+enum class PadButton { South, East, Start, Back, DpadUp, DpadDown, DpadLeft, DpadRight };
 
 // What happened since the last Pump that the loop itself acts on.
 struct WindowEvents {
@@ -28,6 +32,8 @@ struct WindowEvents {
   std::vector<Vector2> pointerDowns;  // primary presses, pixels (origin bottom left)
   std::vector<Vector2> pointerUps;
   std::string text;                // typed text, UTF-8
+  std::vector<PadButton> padButtonsDown;  // gamepad buttons that went down, in order
+  bool mouseUsed = false;          // the mouse moved or was pressed
 };
 
 class Window {
@@ -42,7 +48,14 @@ class Window {
   WindowEvents Pump(ScriptedInput& input);
   void Present();
   Vector2 drawableSize() const;
-  void ToggleFullscreen();
+  Vector2 windowSize() const;  // in the system's points (high-DPI screens draw more pixels)
+  // Full screen at the desktop's resolution, or back to the window's own size and place.
+  void SetFullscreen(bool on);
+  bool fullscreen() const { return fullscreen_; }
+  void SetVsync(bool on);
+  // The left stick of the gamepad in use (x right, y up, -1..1 each); zero without one.
+  Vector2 stick() const;
+  bool gamepadConnected() const { return pad_ != nullptr; }
   // Applies the cursor state the game asked for (lock, visibility).
   void ApplyCursor();
 
@@ -52,11 +65,17 @@ class Window {
  private:
   Window() = default;
   Vector2 ToPixels(int x, int y) const;
+  void OpenGamepad(int deviceIndex);
+  void CloseGamepad();
 
   void* window_ = nullptr;
   void* context_ = nullptr;
   bool offscreen_ = false;
   bool fullscreen_ = false;
+  bool coveringByHand_ = false;  // full screen without a window manager: a borderless window
+  int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
+  void* pad_ = nullptr;  // SDL_GameController*
+  int padInstance_ = -1;
   bool locked_ = false;
   Vector2 lockedPointer_{0.0f};
 };

@@ -10,14 +10,47 @@
 #include "platform/core/log.h"
 #include "platform/render/render_target.h"
 #include "platform/render/renderer.h"
+#include "platform/input/drag_steering.h"
+#include "platform/ui/button_focus.h"
 #include "platform/ui/imgui_ui.h"
-#include "platform/window/focus_pause.h"
+#include "platform/window/game_pause.h"
+#include "platform/window/pause_menu.h"
 #include "platform/window/pointer_router.h"
+#include "platform/window/steer_hint.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
 constexpr float kLongestFrame = 0.1f;  // a stall (a drag of the window, a breakpoint) counts as this
-constexpr int kFrameRateCap = 240;     // without a target and without vsync, do not spin a core
+constexpr int kStableFramesToSave = 60;  // a window size held this long is the player's choice
+
+// The menu input a key or a gamepad button stands for, if any.
+std::optional<MenuInput> MenuInputOf(KeyCode key) {
+  switch (key) {
+    case KeyCode::UpArrow: case KeyCode::W: return MenuInput::Up;
+    case KeyCode::DownArrow: case KeyCode::S: return MenuInput::Down;
+    case KeyCode::LeftArrow: case KeyCode::A: return MenuInput::Left;
+    case KeyCode::RightArrow: case KeyCode::D: return MenuInput::Right;
+    case KeyCode::Return: case KeyCode::Space: return MenuInput::Activate;
+    case KeyCode::Escape: case KeyCode::Backspace: return MenuInput::Back;
+    default: return std::nullopt;
+  }
+}
+std::optional<MenuInput> MenuInputOf(PadButton button) {
+  switch (button) {
+    case PadButton::DpadUp: return MenuInput::Up;
+    case PadButton::DpadDown: return MenuInput::Down;
+    case PadButton::DpadLeft: return MenuInput::Left;
+    case PadButton::DpadRight: return MenuInput::Right;
+    case PadButton::South: return MenuInput::Activate;
+    case PadButton::East: case PadButton::Back: return MenuInput::Back;
+    case PadButton::Start: return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+bool IsFunctionKey(KeyCode key) {
+  return static_cast<int>(key) >= static_cast<int>(KeyCode::F1) && static_cast<int>(key) <= static_cast<int>(KeyCode::F12);
+}
 
 // Milliseconds as the stats line shows them: one decimal.
 std::string Ms(double ms) { return FloatText(std::round(static_cast<float>(ms) * 10.0f) / 10.0f); }
@@ -48,7 +81,7 @@ class WindowLoop {
  public:
   WindowLoop(Engine& engine, ScriptedInput& input, const WindowLoopOptions& options, WindowLoopReport& report)
       : engine_(engine), input_(input), options_(options), report_(report), pause_(engine, audio_),
-        showStats_(options.stats) {}
+        settings_(options.settings), showStats_(options.stats) {}
 
   // The window, the renderer and the UI; false with `error` when one cannot start.
   bool Open(const WindowOptions& windowOptions, std::string& error) {
@@ -60,6 +93,8 @@ class WindowLoop {
     if (!ui_) return false;
     engine_.SetInputSource(&input_);
     audio_.Open();
+    ApplyVolumes();
+    vsync_ = windowOptions.vsync;
     renderer_->SetMeasuring(showStats_);
     last_ = Clock::now();
     opened_ = true;
@@ -86,14 +121,21 @@ class WindowLoop {
   // One frame; false when the window was closed.
   bool Frame(int frame) {
     const Clock::time_point start = Clock::now();
+    seconds_ = std::min(std::chrono::duration<float>(start - last_).count(), kLongestFrame);
+    last_ = start;
     const WindowEvents events = window_->Pump(input_);
     if (events.quit) return false;
     size_ = window_->drawableSize();
     FollowFocus(events);
     DeveloperKeys(events);
+    NoteInputDevice(events);
+    if (!PauseMenuStep(events)) return false;
     RouteToGame(events);
+    SteerWithKeysAndPad();
     if (options_.beforeFrame) options_.beforeFrame(frame);
-    StepEngine(start);
+    StepEngine();
+    FollowWindowSize();
+    ShowHintAndFocus();
     Draw();
     SaveScreenshot();
     window_->Present();
@@ -105,40 +147,177 @@ class WindowLoop {
 
   // Losing the focus pauses the game until it comes back.
   void FollowFocus(const WindowEvents& events) {
-    if (events.focused) pause_.Set(*events.focused);
+    if (events.focused) pause_.SetFocused(*events.focused);
   }
 
   // F11 full screen, F12 screenshot (after this frame is drawn), F3 debug rays, F2 statistics.
   void DeveloperKeys(const WindowEvents& events) {
     for (KeyCode key : events.keysDown) {
-      if (key == KeyCode::F11) window_->ToggleFullscreen();
+      if (key == KeyCode::F11) {
+        settings_.fullscreen = !window_->fullscreen();
+        SettingsChanged();
+      }
       if (key == KeyCode::F12) screenshotWanted_ = true;
       if (key == KeyCode::F3) renderer_->SetDebugRays(!renderer_->debugRays());
       if (key == KeyCode::F2) renderer_->SetMeasuring(showStats_ = !showStats_);
     }
   }
 
-  // Keys, typed text and the pointer to the UI and the game.
+  // What the player last used, for the steering hint.
+  void NoteInputDevice(const WindowEvents& events) {
+    if (events.mouseUsed) lastDevice_ = InputDevice::Mouse;
+    for (KeyCode key : events.keysDown) {
+      if (!IsFunctionKey(key)) lastDevice_ = InputDevice::Keys;
+    }
+    const bool stickMoved = glm::length(window_->stick()) > DragSteering::kStickDeadZone;
+    if (!events.padButtonsDown.empty() || stickMoved) lastDevice_ = InputDevice::Gamepad;
+  }
+
+  // Escape, P or the gamepad's start button opens and closes the pause menu; while it is open
+  // keys, the gamepad and the pointer drive it. False when the player quits.
+  bool PauseMenuStep(const WindowEvents& events) {
+    const bool typing = router_.focusedField() != nullptr;
+    for (KeyCode key : events.keysDown) {
+      if (!menu_.open() && !typing && (key == KeyCode::Escape || key == KeyCode::P)) {
+        OpenMenu();
+      } else if (menu_.open() && key == KeyCode::P) {
+        CloseMenu();
+      } else if (menu_.open()) {
+        if (const auto input = MenuInputOf(key); input && !Obey(menu_.Navigate(*input, settings_))) return false;
+      }
+    }
+    for (PadButton button : events.padButtonsDown) {
+      if (button == PadButton::Start) {
+        menu_.open() ? CloseMenu() : OpenMenu();
+      } else if (menu_.open()) {
+        if (const auto input = MenuInputOf(button); input && !Obey(menu_.Navigate(*input, settings_))) return false;
+      }
+    }
+    if (menu_.open() && pause_.focused()) {
+      if (events.mouseUsed) menu_.Hover(input_.pointer(), size_);
+      for (const Vector2& at : events.pointerDowns) {
+        if (!Obey(menu_.Click(at, size_, settings_))) return false;
+      }
+    }
+    pause_.Hold();
+    return true;
+  }
+
+  void OpenMenu() {
+    menu_.Open();
+    pause_.SetMenuOpen(true);
+    steering_.Release(input_);
+  }
+  void CloseMenu() {
+    menu_.Close();
+    pause_.SetMenuOpen(false);
+  }
+
+  // Carries out what the menu asked for; false to quit.
+  bool Obey(PauseCommand command) {
+    if (command == PauseCommand::Quit) return false;
+    if (command == PauseCommand::Resume) CloseMenu();
+    if (command == PauseCommand::Changed) SettingsChanged();
+    return true;
+  }
+
+  // A setting changed: the window and the sound follow it, and it is saved.
+  void SettingsChanged() {
+    ApplyVolumes();
+    window_->SetFullscreen(settings_.fullscreen);
+    settings_.fullscreen = window_->fullscreen();  // it may have been refused
+    if (settings_.vsync != vsync_) window_->SetVsync(vsync_ = settings_.vsync);
+    if (options_.saveSettings) options_.saveSettings(settings_);
+  }
+
+  void ApplyVolumes() {
+    audio_.SetVolumes(static_cast<float>(settings_.musicVolume) / 100.0f,
+                      static_cast<float>(settings_.effectsVolume) / 100.0f);
+  }
+
+  // Keys, typed text and the pointer to the UI and the game; nothing while the game is paused.
   void RouteToGame(const WindowEvents& events) {
+    if (pause_.paused()) return;
     for (KeyCode key : events.keysDown) router_.Key(key);
     router_.Type(events.text);
     for (const Vector2& at : events.pointerDowns) router_.PointerDown(engine_, at, size_);
     router_.PointerMove(input_.pointer(), size_);
     for (const Vector2& at : events.pointerUps) router_.PointerUp(at, size_);
+    PressWithKeysAndPad(events);
+  }
+
+  // Tab (Shift+Tab back) and the d-pad move the focus between buttons; Return, Space and the
+  // gamepad's south button press the focused one.
+  void PressWithKeysAndPad(const WindowEvents& events) {
+    if (router_.focusedField()) return;  // the keys are typing a name
+    focus_.Update(engine_);
+    const bool shift = input_.keyHeld(KeyCode::LeftShift) || input_.keyHeld(KeyCode::RightShift);
+    for (KeyCode key : events.keysDown) {
+      if (key == KeyCode::Tab) focus_.Move(engine_, shift ? -1 : 1);
+      if (key == KeyCode::Return || key == KeyCode::Space) focus_.Press();
+    }
+    for (PadButton button : events.padButtonsDown) {
+      if (button == PadButton::DpadUp || button == PadButton::DpadLeft) focus_.Move(engine_, -1);
+      if (button == PadButton::DpadDown || button == PadButton::DpadRight) focus_.Move(engine_, 1);
+      if (button == PadButton::South) focus_.Press();
+    }
+  }
+
+  // Arrows / WASD and the left stick make the drag the pointer would (released while paused,
+  // while a name is typed, and when the gamepad goes).
+  void SteerWithKeysAndPad() {
+    if (pause_.paused() || router_.focusedField()) {
+      steering_.Release(input_);
+      return;
+    }
+    const auto held = [this](KeyCode a, KeyCode b) { return input_.keyHeld(a) || input_.keyHeld(b); };
+    const SteerKeys keys{.up = held(KeyCode::UpArrow, KeyCode::W),
+                         .down = held(KeyCode::DownArrow, KeyCode::S),
+                         .left = held(KeyCode::LeftArrow, KeyCode::A),
+                         .right = held(KeyCode::RightArrow, KeyCode::D)};
+    const Vector2 direction = DragSteering::Direction(keys, window_->stick());
+    steering_.Apply(DragSteering::Drag(direction, seconds_, size_.y), input_);
   }
 
   // The real time since the last frame, a stall counting as kLongestFrame.
-  void StepEngine(Clock::time_point start) {
-    const float seconds = std::chrono::duration<float>(start - last_).count();
-    last_ = start;
-    engine_.Frame(std::min(seconds, kLongestFrame));
+  void StepEngine() {
+    engine_.Frame(seconds_);
     engine_.DrawGUI();
   }
 
-  // The 3-D scene, then the UI with the statistics line when it is on.
+  // A window size the player settles on (by dragging its border) is kept for the next start.
+  void FollowWindowSize() {
+    if (!options_.saveWindowSize || window_->fullscreen()) return;
+    const Vector2 points = window_->windowSize();
+    const int w = static_cast<int>(points.x), h = static_cast<int>(points.y);
+    const bool inRange = w >= DesktopSettings::kMinSide && h >= DesktopSettings::kMinSide &&
+                         w <= DesktopSettings::kMaxSide && h <= DesktopSettings::kMaxSide;
+    if (!inRange || (w == settings_.windowWidth && h == settings_.windowHeight)) {
+      stableFrames_ = 0;
+      return;
+    }
+    if (++stableFrames_ < kStableFramesToSave) return;
+    stableFrames_ = 0;
+    settings_.windowWidth = w;
+    settings_.windowHeight = h;
+    if (options_.saveSettings) options_.saveSettings(settings_);
+  }
+
+  void ShowHintAndFocus() {
+    const bool running = options_.matchRunning && options_.matchRunning();
+    hint_.Update(running && !pause_.paused(), input_.pointerHeld(0), lastDevice_);
+  }
+
+  // The 3-D scene, then the UI with the statistics line when it is on, and the pause panel.
   void Draw() {
     renderer_->Render(engine_, size_);
-    ui_->Draw(engine_, {size_, router_.focusedField(), StatsLine()});
+    const bool showPanel = menu_.open() || !pause_.focused();
+    const PanelView panel = menu_.View(size_, settings_, !pause_.focused());
+    UiFrame frame{size_, router_.focusedField(), StatsLine()};
+    frame.focusedButton = pause_.paused() ? nullptr : focus_.focused();
+    frame.hint = pause_.paused() ? "" : hint_.text();
+    frame.panel = showPanel ? &panel : nullptr;
+    ui_->Draw(engine_, frame);
   }
 
   std::string StatsLine() const {
@@ -166,7 +345,8 @@ class WindowLoop {
 
   // Holds the target frame rate (vsync may already have), then counts the whole frame.
   void HoldFrameRate(Clock::time_point start) {
-    const int target = engine_.targetFrameRate() > 0 ? engine_.targetFrameRate() : kFrameRateCap;
+    const int cap = settings_.frameCap;
+    const int target = engine_.targetFrameRate() > 0 ? std::min(engine_.targetFrameRate(), cap) : cap;
     std::this_thread::sleep_until(start + std::chrono::microseconds(1000000 / std::max(target, 1)));
     const double frameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     frameMsSum_ += frameMs;
@@ -181,8 +361,17 @@ class WindowLoop {
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<ImGuiUi> ui_;
   SdlAudio audio_;
-  FocusPause pause_;
+  GamePause pause_;
+  PauseMenu menu_;
   PointerRouter router_;
+  ButtonFocus focus_;
+  DragSteering steering_;
+  SteerHint hint_;
+  InputDevice lastDevice_ = InputDevice::Mouse;
+  DesktopSettings settings_;
+  bool vsync_ = true;  // what the window was last told
+  int stableFrames_ = 0;
+  float seconds_ = 0.0f;
   Vector2 size_{0.0f};
   bool opened_ = false;
   bool showStats_;

@@ -1,0 +1,50 @@
+#pragma once
+// The pause menu of the desktop window: Resume, Settings (music and effects volume, full
+// screen, vsync) and Quit to desktop. Keys, a gamepad and the pointer drive it; it changes the
+// desktop settings it is handed and says what the window must do. It lays itself out for any
+// screen size. Backend-free, so its logic is tested without a window.
+#include "platform/core/math.h"
+#include "platform/prefs/desktop_settings.h"
+#include "platform/ui/panel_view.h"
+
+// Menu navigation from keys or a gamepad.
+enum class MenuInput { Up, Down, Left, Right, Activate, Back };
+
+enum class PauseCommand {
+  None,
+  Resume,   // close the menu, the game goes on
+  Quit,     // leave the game (exit code 0)
+  Changed,  // a desktop setting changed: apply it and save it
+};
+
+class PauseMenu {
+ public:
+  static constexpr int kVolumeStep = 10;
+
+  bool open() const { return open_; }
+  void Open();
+  void Close() { open_ = false; }
+
+  PauseCommand Navigate(MenuInput input, DesktopSettings& settings);
+  // A click at `at` (pixels, origin bottom left): the row under it acts; on a volume row the
+  // left half lowers and the right half raises.
+  PauseCommand Click(const Vector2& at, const Vector2& screen, DesktopSettings& settings);
+  // The pointer over a row focuses it.
+  void Hover(const Vector2& at, const Vector2& screen);
+
+  // The panel as it stands; `dimmed` for the window in the background (title "Paused").
+  PanelView View(const Vector2& screen, const DesktopSettings& settings, bool dimmed) const;
+
+ private:
+  enum class Row { Resume, Settings, Quit, Music, Effects, Fullscreen, Vsync, Back };
+  const std::vector<Row>& Rows() const;
+  // Row `index`'s rectangle on `screen`.
+  ScreenRect RowRect(size_t index, const Vector2& screen) const;
+  int RowAt(const Vector2& at, const Vector2& screen) const;
+  // `direction`: -1 lower, +1 raise, 0 pressed.
+  PauseCommand Act(Row row, int direction, DesktopSettings& settings);
+
+  bool open_ = false;
+  bool settingsPage_ = false;
+  size_t focus_ = 0;
+};

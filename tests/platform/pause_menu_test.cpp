@@ -1,0 +1,106 @@
+// The pause menu: keys and a gamepad walk it, the pointer clicks its rows on any screen size,
+// and its settings page changes the desktop settings within their ranges.
+#include "platform/window/pause_menu.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+Vector2 Centre(const ScreenRect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f}; }
+
+// The row whose text starts with `text`.
+const PanelRow* RowStarting(const PanelView& view, const std::string& text) {
+  for (const PanelRow& row : view.rows) {
+    if (row.text.rfind(text, 0) == 0) return &row;
+  }
+  return nullptr;
+}
+
+class PauseMenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override { menu.Open(); }
+  std::string Focused() const {
+    for (const PanelRow& row : menu.View(kScreen, settings, false).rows) {
+      if (row.focused) return row.text;
+    }
+    return "";
+  }
+  PauseCommand Keys(std::initializer_list<MenuInput> inputs) {
+    PauseCommand last = PauseCommand::None;
+    for (MenuInput input : inputs) last = menu.Navigate(input, settings);
+    return last;
+  }
+
+  static constexpr Vector2 kScreen{1280.0f, 720.0f};
+  PauseMenu menu;
+  DesktopSettings settings;
+};
+
+TEST_F(PauseMenuTest, OpensOnResumeAndWalksRoundItsRows) {
+  EXPECT_EQ(menu.View(kScreen, settings, false).title, "Paused");
+  EXPECT_EQ(Focused(), "Resume");
+  EXPECT_EQ(Keys({MenuInput::Activate}), PauseCommand::Resume);
+  EXPECT_EQ(Keys({MenuInput::Up}), PauseCommand::None);
+  EXPECT_EQ(Focused(), "Quit to desktop") << "up from the top wraps round";
+  EXPECT_EQ(Keys({MenuInput::Activate}), PauseCommand::Quit);
+  EXPECT_EQ(Keys({MenuInput::Down, MenuInput::Down}), PauseCommand::None);
+  EXPECT_EQ(Focused(), "Settings");
+  EXPECT_EQ(Keys({MenuInput::Left, MenuInput::Right}), PauseCommand::None) << "nothing to adjust here";
+  EXPECT_EQ(Keys({MenuInput::Back}), PauseCommand::Resume) << "Escape on the first page resumes";
+}
+
+TEST_F(PauseMenuTest, TheSettingsPageChangesVolumesAndSwitchesWithinTheirRanges) {
+  Keys({MenuInput::Down, MenuInput::Activate});
+  EXPECT_EQ(menu.View(kScreen, settings, false).title, "Settings");
+  EXPECT_EQ(Focused(), "Music volume   <  80%  >");
+  EXPECT_EQ(Keys({MenuInput::Right}), PauseCommand::Changed);
+  EXPECT_EQ(Keys({MenuInput::Right, MenuInput::Right}), PauseCommand::Changed);
+  EXPECT_EQ(settings.musicVolume, 100) << "no louder than full";
+  EXPECT_EQ(Keys({MenuInput::Activate}), PauseCommand::Changed);
+  EXPECT_EQ(settings.musicVolume, 0) << "pressing at full comes round to silence";
+  Keys({MenuInput::Left});
+  EXPECT_EQ(settings.musicVolume, 0);
+  Keys({MenuInput::Down, MenuInput::Left, MenuInput::Left});
+  EXPECT_EQ(settings.effectsVolume, 80);
+  Keys({MenuInput::Down, MenuInput::Activate, MenuInput::Down, MenuInput::Right});
+  EXPECT_TRUE(settings.fullscreen);
+  EXPECT_FALSE(settings.vsync);
+  EXPECT_EQ(Keys({MenuInput::Back}), PauseCommand::None);
+  EXPECT_EQ(Focused(), "Settings") << "back on the row that led there";
+}
+
+TEST_F(PauseMenuTest, ClicksHitTheRowsOnEverySizeAndTheVolumeRowsHalves) {
+  for (const Vector2 screen : {Vector2(1280, 720), Vector2(960, 540), Vector2(3840, 2160), Vector2(800, 1200)}) {
+    SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+    menu.Open();
+    settings = DesktopSettings{};
+    PanelView view = menu.View(screen, settings, false);
+    for (const PanelRow& row : view.rows) {
+      EXPECT_GE(row.rect.x, 0.0f);
+      EXPECT_LE(row.rect.x + row.rect.width, screen.x);
+      EXPECT_GE(row.rect.y, view.rect.y);
+      EXPECT_LE(row.rect.y + row.rect.height, view.titleRect.y + 0.5f) << "rows below the title";
+    }
+    EXPECT_EQ(menu.Click(Centre(RowStarting(view, "Quit")->rect), screen, settings), PauseCommand::Quit);
+    EXPECT_EQ(menu.Click(Vector2(1.0f, 1.0f), screen, settings), PauseCommand::None) << "outside every row";
+    EXPECT_EQ(menu.Click(Centre(RowStarting(view, "Settings")->rect), screen, settings), PauseCommand::None);
+    view = menu.View(screen, settings, false);
+    const ScreenRect music = RowStarting(view, "Music")->rect;
+    menu.Click({music.x + music.width * 0.1f, music.y + 1.0f}, screen, settings);
+    EXPECT_EQ(settings.musicVolume, 70);
+    menu.Click({music.x + music.width * 0.9f, music.y + 1.0f}, screen, settings);
+    menu.Click({music.x + music.width * 0.9f, music.y + 1.0f}, screen, settings);
+    EXPECT_EQ(settings.musicVolume, 90);
+    menu.Hover(Centre(RowStarting(view, "Back")->rect), screen);
+    EXPECT_EQ(Keys({MenuInput::Activate}), PauseCommand::None);
+    EXPECT_EQ(menu.View(screen, settings, false).title, "Paused");
+  }
+}
+
+TEST_F(PauseMenuTest, DimmedItReadsPausedWithNothingFocused) {
+  Keys({MenuInput::Down, MenuInput::Activate});
+  const PanelView view = menu.View(kScreen, settings, true);
+  EXPECT_TRUE(view.dimmed);
+  EXPECT_EQ(view.title, "Paused");
+  for (const PanelRow& row : view.rows) EXPECT_FALSE(row.focused) << row.text;
+}
+}  // namespace
