@@ -69,6 +69,7 @@ class Bot final : public Behaviour {
   // Floor contact (bot_floor_contact.cpp).
   void DestroyHexAnim(GameObject* tile, int index);
   void DropEntry(size_t index);
+  void TrimSinkDeadlines();  // keeps the deadlines of the tiles sinking now
   // Elimination (bot_elimination.cpp).
   void EnterLava();
   bool PlayerStillStanding() const;
@@ -91,4 +92,8 @@ class Bot final : public Behaviour {
   std::vector<Handle<GameObject>> currentCol;
   Handle<GameObject> CurrentGround;
   RaycastHit hit;  // ground probe, and the Idiot's forward probe
+  // Real time at which the wait of each tile that began to sink ends, oldest first; the last
+  // DestroyableObject.size() of them belong to the tiles sinking now. Handed over with the
+  // tiles when the bot falls.
+  std::vector<float> sinkDeadlines;
 };

@@ -27,10 +27,13 @@ void Bot::EnterLava() {
   Standings::SetText(ui.statText, std::to_string(place));
   if (GameController::statsCounter == 1 && PlayerStillStanding()) DeclarePlayerWinner();
   // The tiles it was breaking still break, or they would stay in play under whoever stands there.
-  LeftoverTiles::TakeOver(std::move(currentCol), std::move(counters), std::move(DestroyableObject));
+  TrimSinkDeadlines();
+  LeftoverTiles::TakeOver(std::move(currentCol), std::move(counters), std::move(DestroyableObject),
+                          std::move(sinkDeadlines));
   currentCol.clear();
   counters.clear();
   DestroyableObject.clear();
+  sinkDeadlines.clear();
   Destroy(self);
 }
 

@@ -43,6 +43,16 @@ void Bot::DestroyHexAnim(GameObject* tile, int index) {
   DropEntry(i);
   DestroyableObject.push_back(tile);
   StartCoroutine(tile_fade::DestroyAfterSinking(DestroyableObject, tile));
+  // Every wait is as long, so the tiles leave DestroyableObject in the order they joined it:
+  // the last deadlines belong to the tiles still sinking.
+  sinkDeadlines.push_back(Time::realtimeSinceStartup() + tile_fade::kSinkSeconds);
+  TrimSinkDeadlines();
+}
+
+void Bot::TrimSinkDeadlines() {
+  if (sinkDeadlines.size() <= DestroyableObject.size()) return;
+  sinkDeadlines.erase(sinkDeadlines.begin(),
+                      sinkDeadlines.end() - static_cast<std::ptrdiff_t>(DestroyableObject.size()));
 }
 
 void Bot::DropEntry(size_t index) {

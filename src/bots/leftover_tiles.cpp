@@ -4,26 +4,38 @@
 #include "platform/core/engine.h"
 
 void LeftoverTiles::TakeOver(std::vector<Handle<GameObject>> currentCol, std::vector<float> counters,
-                             std::vector<Handle<GameObject>> DestroyableObject) {
+                             std::vector<Handle<GameObject>> DestroyableObject, std::vector<float> sinkDeadlines) {
   if (currentCol.empty() && DestroyableObject.empty()) return;
-  auto* leftover = Engine::current().CreateGameObject("LeftoverTiles")->AddComponent<LeftoverTiles>();
-  leftover->currentCol = std::move(currentCol);
-  leftover->counters = std::move(counters);
-  leftover->DestroyableObject = std::move(DestroyableObject);
-}
+  GameObject* holder = GameObject::Find("LeftoverTiles");
+  if (!holder) holder = Engine::current().CreateGameObject("LeftoverTiles");
+  auto* leftover = holder->GetComponent<LeftoverTiles>();
+  if (!leftover) leftover = holder->AddComponent<LeftoverTiles>();
 
-void LeftoverTiles::Start() {
-  // The bot's waits went with it: the tiles that were sinking get theirs afresh.
-  for (const auto& tile : DestroyableObject) StartCoroutine(tile_fade::DestroyAfterSinking(DestroyableObject, tile));
+  for (size_t i = 0; i < currentCol.size() && i < counters.size(); ++i) {
+    leftover->currentCol.push_back(currentCol[i]);
+    leftover->counters.push_back(counters[i]);
+  }
+  // The bot's waits went with it: each sinking tile waits out what was left of its own.
+  const bool deadlinesKnown = sinkDeadlines.size() == DestroyableObject.size();
+  const float now = Time::realtimeSinceStartup();
+  for (size_t i = 0; i < DestroyableObject.size(); ++i) {
+    const Handle<GameObject>& tile = DestroyableObject[i];
+    const float left = deadlinesKnown ? sinkDeadlines[i] - now : tile_fade::kSinkSeconds;
+    if (left <= 0.0f) {
+      if (GameObject* t = tile.get()) Destroy(t);
+      continue;
+    }
+    leftover->DestroyableObject.push_back(tile);
+    leftover->StartCoroutine(tile_fade::DestroyAfterSinking(leftover->DestroyableObject, tile, left));
+  }
 }
 
 void LeftoverTiles::Update() {
-  for (size_t i = 0; i < currentCol.size() && i < counters.size();) {
+  // The same pass as a bot's: an entry removed at i lets the next one move into its slot, and
+  // that one is advanced next frame.
+  for (size_t i = 0; i < currentCol.size() && i < counters.size(); ++i) {
     GameObject* tile = currentCol[i].get();
-    if (tile && !tile_fade::Fade(*tile, counters[i])) {
-      ++i;
-      continue;
-    }
+    if (tile && !tile_fade::Fade(*tile, counters[i])) continue;
     counters.erase(counters.begin() + static_cast<std::ptrdiff_t>(i));
     currentCol.erase(currentCol.begin() + static_cast<std::ptrdiff_t>(i));
     if (!tile) continue;
@@ -31,5 +43,4 @@ void LeftoverTiles::Update() {
     StartCoroutine(tile_fade::DestroyAfterSinking(DestroyableObject, tile));
   }
   tile_fade::Sink(DestroyableObject);
-  if (currentCol.empty() && DestroyableObject.empty()) Destroy(gameObject());
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ads/max_manager.h"
+#include "bots/leftover_tiles.h"
 #include "content/bots_content.h"
 #include "content/coins_content.h"
 #include "content/levels_content.h"
@@ -35,6 +36,12 @@ void BuildStartPlatformBreaker(Engine& engine) {
 }
 
 // "MAXMANAGER": a reloaded scene brings a copy, which removes itself in favour of the first.
+// Finishes the break-up of the tiles a bot leaves behind when it falls; there from the start,
+// so it takes the tiles on in the very frame of the fall.
+void BuildLeftoverTiles(Engine& engine) {
+  engine.CreateGameObject("LeftoverTiles")->AddComponent<LeftoverTiles>();
+}
+
 void BuildAdManager(Engine& engine) {
   engine.CreateGameObject("MAXMANAGER")->AddComponent<MaxManager>();
 }
@@ -97,6 +104,7 @@ void BuildGameScene(Engine& engine, const SceneOptions& options) {
   AddCoinSpawner(engine, coinTemplate);
   if (options.playerBuild == PlayerBuild::Controller) BuildStartPlatformBreaker(engine);
   BuildLight(engine, tunables);
+  BuildLeftoverTiles(engine);
   BuildAdManager(engine);
   if (options.developerTools) AddDeveloperTools(engine);
 }

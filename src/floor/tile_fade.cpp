@@ -49,8 +49,8 @@ void Sink(const std::vector<Handle<GameObject>>& sinking) {
   }
 }
 
-Routine DestroyAfterSinking(std::vector<Handle<GameObject>>& sinking, Handle<GameObject> tile) {
-  co_await WaitForSecondsRealtime{kSinkSeconds};
+Routine DestroyAfterSinking(std::vector<Handle<GameObject>>& sinking, Handle<GameObject> tile, float seconds) {
+  co_await WaitForSecondsRealtime{seconds};
   std::erase(sinking, tile);
   if (GameObject* t = tile.get()) Destroy(t);
 }

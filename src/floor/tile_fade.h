@@ -41,8 +41,9 @@ bool Fade(GameObject& tile, float& counter);
 // One frame of sinking for every tile of `sinking` that still exists.
 void Sink(const std::vector<Handle<GameObject>>& sinking);
 
-// Waits kSinkSeconds in real time, then takes `tile` out of `sinking` and destroys it. Start it
-// on the behaviour that owns `sinking`: it stops with that behaviour.
-Routine DestroyAfterSinking(std::vector<Handle<GameObject>>& sinking, Handle<GameObject> tile);
+// Waits `seconds` in real time, then takes `tile` out of `sinking` and destroys it. Start it on
+// the behaviour that owns `sinking`: it stops with that behaviour.
+Routine DestroyAfterSinking(std::vector<Handle<GameObject>>& sinking, Handle<GameObject> tile,
+                            float seconds = kSinkSeconds);
 
 }  // namespace tile_fade

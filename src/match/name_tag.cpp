@@ -1,9 +1,7 @@
 #include "match/name_tag.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
-#include <set>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -11,14 +9,6 @@
 #include "match/stored_keys.h"
 
 namespace {
-// Names for when the list has none to give (missing or empty file).
-constexpr std::array<const char*, 8> kFallbackNames{
-    "Rascal", "Pebble", "Mochi", "Turbo", "Biscuit", "Noodle", "Ziggy", "Pumpkin"};
-
-// Draws again for a name another character already has, at most this often; then a number is
-// added to the last draw.
-constexpr int kRedraws = 20;
-
 bool IsBlank(const std::string& line) {
   return std::all_of(line.begin(), line.end(), [](unsigned char c) { return std::isspace(c) != 0; });
 }
@@ -72,11 +62,11 @@ void NameTag::Start() {
 
 void NameTag::Update() { transform().SetEulerAngles({0.0f, 180.0f, 0.0f}); }
 
-void NameTag::CheckLines() {
+void NameTag::CheckLines() const {
   const auto blanks = std::count_if(lines.begin(), lines.end(), IsBlank);
   if (blanks == static_cast<long>(lines.size())) {
-    Log::Write(LogLevel::Warning, Str(gameObject()->root()->name(), ": the bot-name list holds no names; using built-in names"));
-    lines.assign(kFallbackNames.begin(), kFallbackNames.end());
+    Log::Write(LogLevel::Warning,
+               Str(gameObject()->root()->name(), ": the bot-name list holds no names; every bot gets a made-up name"));
     return;
   }
   // The empty line after a final line feed is how text files end, not a slip worth a warning.
@@ -91,18 +81,9 @@ void NameTag::NameBots() {
   CheckLines();
   const std::string playerName = Stored::PlayerName.Get();
   const Draw draw = [](int low, int high) { return Random::RangeInt(low, high); };
-  // Every character keeps a name of its own, so standings and log lines tell them apart.
-  std::set<std::string> taken{playerName};
+  // Two bots may draw the same name; the standings and the log tell them apart by place.
   for (const auto& bot : bots) {
-    if (!bot) continue;
-    std::string name = DrawBotName(lines, playerName, draw);
-    for (int attempt = 0; taken.count(name) != 0 && attempt < kRedraws; ++attempt) {
-      name = DrawBotName(lines, playerName, draw);
-    }
-    const std::string drawn = name;
-    for (int n = 2; taken.count(name) != 0; ++n) name = drawn + std::to_string(n);
-    taken.insert(name);
-    bot->SetName(name);
+    if (bot) bot->SetName(DrawBotName(lines, playerName, draw));
   }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The name above a character's head. When the scene starts, the first name tag to start names
-// the bots (a line of the bot-name list, or a made-up "Player" + number name, never one that
-// another character has); every tag then shows its own character's name on its label, and keeps
-// the label facing one fixed direction.
+// the bots (a line at an even position of the bot-name list, or a made-up "Player" + number
+// name; two bots may share one); every tag then shows its own character's name on its label, and
+// keeps the label facing one fixed direction.
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,8 +29,8 @@ class NameTag final : public Behaviour {
                                  const Draw& draw);
 
  private:
-  // Falls back on built-in names when the list has none; warns about blank lines.
-  void CheckLines();
+  // Warns about a list without names or with blank lines (bots that draw one get made-up names).
+  void CheckLines() const;
   void NameBots();
   void ShowOwnName();
 

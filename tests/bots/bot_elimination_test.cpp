@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <regex>
 
 #include "bots/bot_fixture.h"
+#include "bots/leftover_tiles.h"
+#include "floor/tile_fade.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/core/log.h"
 #include "platform/prefs/player_prefs.h"
 #include "player/player_move.h"
@@ -126,38 +130,56 @@ TEST_F(BotEliminationTest, LastBotFallingLeavesThePlayerTheWinner) {
   }
 }
 
-// The bot goes at once; the tiles it was breaking go on breaking, so nobody is left standing on
-// a claimed tile that never leaves.
-TEST_F(BotEliminationTest, TheTilesItWasBreakingStillBreakAfterItsFall) {
-  Bot* bot = WiredBot("Rascal");
-  const Handle<GameObject> sinking = Tile({10.0f, 0.0f, 0.0f});
-  const Handle<GameObject> fading = Tile({20.0f, 0.0f, 0.0f});
+// The bot goes at once; the tiles it was breaking go on breaking with the steps and timing the
+// bot kept, frame for frame: a second bot that claimed the same kind of tiles at the same
+// moments and stays in play is the yardstick. Two tiles claimed in one frame leave play one
+// frame apart (the second moves into the first's slot and waits for the next frame), and a tile
+// already sinking waits out what was left of its second, not a new one.
+TEST_F(BotEliminationTest, TheTilesItWasBreakingBreakAsTheyWouldHaveWithTheBot) {
+  engine.CreateGameObject("LeftoverTiles")->AddComponent<LeftoverTiles>();  // as the scene has it
+  Bot* fallen = WiredBot("Rascal");
+  Bot* yardstick = MakeBot({30.0f, 5.0f, 0.0f}, 0.0f, kGenius, "Yardstick");
+  for (Bot* bot : {fallen, yardstick}) bot->GetComponent<Rigidbody>()->SetKinematic(true);
+  struct Pair {
+    Handle<GameObject> fallen, yardstick;
+  };
+  auto tiles = [&](float x) { return Pair{Tile({x, 0.0f, 10.0f}), Tile({x, 0.0f, 20.0f})}; };
+  const Pair sinking = tiles(10.0f), first = tiles(12.0f), second = tiles(14.0f);
   Step();
-  Touch(bot, sinking.get());
-  Step(75);  // 1.25 s: out of play and sinking
-  Touch(bot, fading.get());
-  Step(30);  // 0.5 s into its fading
-  ASSERT_EQ(bot->sinkingTiles().size(), 1u);
-  ASSERT_EQ(bot->claimedTiles().size(), 1u);
-  IntoLava(bot);
-  Step();
-  ASSERT_EQ(GameObject::FindGameObjectsWithTag("Bot").size(), 0u);
-  ASSERT_NE(GameObject::Find("LeftoverTiles"), nullptr);
+  Touch(fallen, sinking.fallen.get());
+  Touch(yardstick, sinking.yardstick.get());
+  Step(80);  // 1.33 s: out of play and sinking
+  for (const Pair* p : {&first, &second}) {
+    Touch(fallen, p->fallen.get());
+    Touch(yardstick, p->yardstick.get());
+  }
+  Step(30);  // 0.5 s into their fading
+  ASSERT_EQ(fallen->sinkingTiles().size(), 1u);
+  ASSERT_EQ(fallen->claimedTiles().size(), 2u);
+  IntoLava(fallen);
 
-  const float y = fading->transform().position().y;
-  Step(40);  // 0.67 s more: just before the break
-  EXPECT_FLOAT_EQ(fading->transform().position().y, y) << "still in play";
-  EXPECT_EQ(fading->tag(), "Ex") << "still claimed";
-  int frames = 40;
-  while ((sinking || fading) && frames < 200) {
+  int frames = 0;
+  int mismatches = 0;
+  while ((sinking.yardstick || first.yardstick || second.yardstick) && frames < 200) {
     Step();
     ++frames;
+    for (const Pair* p : {&sinking, &first, &second}) {
+      if (static_cast<bool>(p->fallen) != static_cast<bool>(p->yardstick)) {
+        ++mismatches;
+        continue;
+      }
+      if (!p->fallen) continue;
+      const Vector3 a = p->fallen->transform().position(), b = p->yardstick->transform().position();
+      const Color ca = p->fallen->GetComponent<MeshRenderer>()->material().color();
+      const Color cb = p->yardstick->GetComponent<MeshRenderer>()->material().color();
+      mismatches += (std::abs(a.y - b.y) > 1e-5f || ca != cb || p->fallen->tag() != p->yardstick->tag()) ? 1 : 0;
+    }
   }
-  EXPECT_FALSE(sinking);
-  EXPECT_FALSE(fading);
-  EXPECT_NEAR(frames, 42 + 60, 2) << "out of play on time, then a second of sinking";
-  Step();
-  EXPECT_EQ(GameObject::Find("LeftoverTiles"), nullptr) << "gone with its last tile";
+  ASSERT_EQ(GameObject::FindGameObjectsWithTag("Bot").size(), 1u);
+  EXPECT_LT(frames, 200);
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_FALSE(sinking.fallen || first.fallen || second.fallen);
+  EXPECT_TRUE(GameObject::Find("LeftoverTiles")->GetComponent<LeftoverTiles>()->claimedTiles().empty());
 }
 
 TEST_F(BotEliminationTest, FallsAfterTheEndStillCountButDeclareNothing) {

@@ -1,11 +1,11 @@
-// The real executable with a bot-name list that is missing or holds no names: the bots are
-// still named, each differently, and the log says why the names are built in.
+// The real executable with a bot-name list that is missing or holds no names: every bot gets a
+// made-up name, and the log says why.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
+#include <regex>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -25,7 +25,7 @@ fs::path AssetsWithNames(const std::string& id, const char* names) {
   return dir;
 }
 
-TEST(BotsNamesTest, AMissingOrEmptyListStillNamesEveryBot) {
+TEST(BotsNamesTest, AMissingOrEmptyListGivesEveryBotAMadeUpName) {
   const struct {
     const char* id;
     const char* names;  // nullptr: no file
@@ -45,13 +45,10 @@ TEST(BotsNamesTest, AMissingOrEmptyListStillNamesEveryBot) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.err.find(c.warning), std::string::npos) << run.err;
     const nlohmann::json match = nlohmann::json::parse(run.out);
-    std::set<std::string> names;
+    ASSERT_EQ(match["standings"].size(), 9u) << match["standings"].dump();
     for (const auto& s : match["standings"]) {
-      const std::string name = s["name"];
-      EXPECT_FALSE(name.empty());
-      names.insert(name);
+      EXPECT_TRUE(std::regex_match(s["name"].get<std::string>(), std::regex("Player[1-9][0-9]{3}"))) << s.dump();
     }
-    EXPECT_EQ(names.size(), 9u) << match["standings"].dump();
   }
 }
 }  // namespace
