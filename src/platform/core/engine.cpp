@@ -128,11 +128,7 @@ GameObject* Engine::Spawn(const GameObject& original, GameObject* parent, const 
 
 void Engine::Destroy(GameObject* object) {
   if (!object || object->destroyPending_) return;
-  std::function<void(GameObject&)> mark = [&mark](GameObject& o) {
-    o.destroyPending_ = true;
-    for (const auto& child : o.children_) mark(*child);
-  };
-  mark(*object);
+  MarkDestroyPending(*object);
   pendingDestroy_.push_back(object);
 }
 
@@ -342,20 +338,27 @@ void Engine::FlushDestroyed() {
   }
 }
 
+void Engine::MarkDestroyPending(GameObject& object) {
+  object.destroyPending_ = true;
+  for (const auto& child : object.children_) MarkDestroyPending(*child);
+}
+
+void Engine::LeaveSubtree(GameObject& object) {
+  for (const auto& child : object.children_) LeaveSubtree(*child);
+  for (const auto& c : object.components_) c->LeaveScene();
+}
+
+void Engine::RunDestroyHooks(GameObject& object) {
+  for (const auto& child : object.children_) RunDestroyHooks(*child);
+  for (const auto& c : object.components_) {
+    if (c->created_) c->OnBeforeDestroy();
+  }
+}
+
 void Engine::DeleteObject(GameObject* object) {
   // Leave the scene (disable hooks), then destruction hooks, children first, then free.
-  std::function<void(GameObject&)> leave = [&leave](GameObject& o) {
-    for (const auto& child : o.children_) leave(*child);
-    for (const auto& c : o.components_) c->LeaveScene();
-  };
-  std::function<void(GameObject&)> destroyHooks = [&destroyHooks](GameObject& o) {
-    for (const auto& child : o.children_) destroyHooks(*child);
-    for (const auto& c : o.components_) {
-      if (c->created_) c->OnBeforeDestroy();
-    }
-  };
-  leave(*object);
-  destroyHooks(*object);
+  LeaveSubtree(*object);
+  RunDestroyHooks(*object);
   auto& list = object->parent_ ? object->parent_->children_ : roots_;
   auto it = std::find_if(list.begin(), list.end(), [object](const auto& p) { return p.get() == object; });
   if (it == list.end()) return;

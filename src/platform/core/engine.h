@@ -126,6 +126,9 @@ class Engine {
   void EndOfFrame();
   void FlushDestroyed();
   void DeleteObject(GameObject* object);
+  static void MarkDestroyPending(GameObject& object);
+  static void LeaveSubtree(GameObject& object);
+  static void RunDestroyHooks(GameObject& object);
   void CarryOutSceneLoad(int sceneIndex);
   GameObject* Copy(const GameObject& original, GameObject* parent);
   struct Pose {

@@ -475,8 +475,9 @@ void BulletWorld::WriteBack() {
   }
 }
 
-std::vector<ContactTracker::Touch> BulletWorld::CollectTouches() {
-  std::vector<ContactTracker::Touch> touches;
+const std::vector<ContactTracker::Touch>& BulletWorld::CollectTouches() {
+  std::vector<ContactTracker::Touch>& touches = touches_;
+  touches.clear();
   const int count = dispatcher_.getNumManifolds();
   for (int i = 0; i < count; ++i) {
     const btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);

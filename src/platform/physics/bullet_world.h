@@ -101,7 +101,8 @@ class BulletWorld final : public PhysicsWorld {
   void WakePartners(const ColliderRecord& record);
   void BalanceRestingTree();
   void WriteBack();
-  std::vector<ContactTracker::Touch> CollectTouches();
+  // This step's touches, in touches_ (kept between steps for its room).
+  const std::vector<ContactTracker::Touch>& CollectTouches();
 
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_{&config_};
@@ -113,6 +114,7 @@ class BulletWorld final : public PhysicsWorld {
   } filter_;
   ShapeCache shapes_;
   ContactTracker tracker_;
+  std::vector<ContactTracker::Touch> touches_;
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;
   std::vector<std::unique_ptr<BodyRecord>> bodies_;  // in entering order
   uint64_t nextKey_ = 1;

@@ -15,8 +15,8 @@ auto KeyOf(const T& t) {
 }  // namespace
 
 void ContactTracker::Update(const std::vector<Touch>& touches) {
-  std::vector<Pair> next;
-  next.reserve(touches.size());
+  std::vector<Pair>& next = nextPairs_;
+  next.clear();
   size_t i = 0;
   size_t j = 0;
   while (i < pairs_.size() || j < touches.size()) {
@@ -38,7 +38,7 @@ void ContactTracker::Update(const std::vector<Touch>& touches) {
     next.push_back(pair);
     queue_.push_back({kept ? Kind::Persist : Kind::Begin, pair, true, true});
   }
-  pairs_ = std::move(next);
+  pairs_.swap(next);
   Deliver();
 }
 
@@ -99,10 +99,21 @@ void ContactTracker::Send(const Event& event, bool sideA) {
     (sideA ? live->heardA : live->heardB) = true;
   }
   GameObject* object = self->gameObject();
+  // A hook may end up here again (a collider leaving delivers): the inner call then gets room of
+  // its own.
   std::vector<Handle<Behaviour>> behaviours;
+  behaviours.swap(hearers_);
+  behaviours.clear();
   for (const auto& c : object->components()) {
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
   }
+  struct GiveBack {
+    std::vector<Handle<Behaviour>>& from;
+    std::vector<Handle<Behaviour>>& to;
+    ~GiveBack() {
+      if (from.capacity() > to.capacity()) from.swap(to);
+    }
+  } giveBack{behaviours, hearers_};
   for (const auto& handle : behaviours) {
     if (!stillOn() || object->destroyPending()) return;
     Behaviour* b = handle.get();

@@ -74,6 +74,8 @@ class ContactTracker {
 
   PresenceFn presence_;
   std::vector<Pair> pairs_;  // in contact after the last step, sorted by key
+  std::vector<Pair> nextPairs_;  // built by Update, then swapped with pairs_ (kept for its room)
   std::vector<Event> queue_;
+  std::vector<Handle<Behaviour>> hearers_;  // room lent to Send for the behaviours it calls
   bool delivering_ = false;
 };

@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "platform/core/math.h"
 
@@ -19,12 +20,14 @@ class Material {
   const Color& color() const { return color_; }
   void SetColor(const Color& c) { color_ = c; }
 
-  int GetInt(const std::string& property) const;  // 0 when never set
-  void SetInt(const std::string& property, int value) { ints_[property] = value; }
-  bool HasInt(const std::string& property) const { return ints_.count(property) != 0; }
-  void EnableKeyword(const std::string& keyword) { keywords_.insert(keyword); }
-  void DisableKeyword(const std::string& keyword) { keywords_.erase(keyword); }
-  bool IsKeywordEnabled(const std::string& keyword) const { return keywords_.count(keyword) != 0; }
+  // Names are looked up as views, so that setting what is already set (a fading tile, every
+  // frame) builds no strings.
+  int GetInt(std::string_view property) const;  // 0 when never set
+  void SetInt(std::string_view property, int value);
+  bool HasInt(std::string_view property) const { return ints_.contains(property); }
+  void EnableKeyword(std::string_view keyword);
+  void DisableKeyword(std::string_view keyword);
+  bool IsKeywordEnabled(std::string_view keyword) const { return keywords_.contains(keyword); }
   int renderQueue() const { return renderQueue_; }
   void SetRenderQueue(int queue) { renderQueue_ = queue; }
   // The queue the renderer sorts by: the set one, or the shader's own (2000, geometry).
@@ -37,8 +40,8 @@ class Material {
  private:
   std::string name_;
   Color color_{1.0f};
-  std::map<std::string, int> ints_;
-  std::set<std::string> keywords_;
+  std::map<std::string, int, std::less<>> ints_;
+  std::set<std::string, std::less<>> keywords_;
   int renderQueue_ = -1;
   std::string texture_;
 };

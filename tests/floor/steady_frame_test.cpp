@@ -1,0 +1,64 @@
+// A steady frame of play allocates nothing: a character resting on tiles (contacts every step),
+// a spinning coin, a touched tile setting its blend mode and colour every frame, and finds by
+// name and tag every frame, as the camera and the controls do.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "floor/coin.h"
+#include "floor/tile_fade.h"
+#include "floor_fixture.h"
+#include "platform/physics/rigidbody.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+// Counts every allocation of the test program; the tests only read the difference.
+void* operator new(std::size_t size) {
+  ++g_allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+// Sets its tile's fade stage every frame without ever finishing, as a touched tile does.
+class EndlessFade final : public Behaviour {
+ public:
+  void Update() override {
+    float elapsed = 0.1f;
+    tile_fade::Fade(*gameObject(), elapsed);
+    found = GameObject::FindWithTag("Player") != nullptr && GameObject::Find("Player") != nullptr;
+  }
+  bool found = false;
+};
+
+using SteadyFrameTest = FloorFixture;
+
+TEST_F(SteadyFrameTest, ASteadyFrameOfPlayAllocatesNothing) {
+  for (int x = -2; x <= 2; ++x) {
+    for (int z = -2; z <= 2; ++z) Tile(Vector3(x * 1.8f, 0.0f, z * 1.6f));
+  }
+  GameObject* player = engine.CreateGameObject("Player");
+  player->SetTag("Player");
+  player->transform().SetPosition({0.0f, 1.2f, 0.0f});
+  player->AddComponent<Rigidbody>()->SetConstraints(kFreezeRotation);
+  player->AddComponent<CapsuleCollider>();
+  GameObject* coin = engine.CreateGameObject("Coin");
+  coin->SetTag("Coin");
+  coin->transform().SetPosition({1.8f, 1.0f, 0.0f});
+  coin->AddComponent<SphereCollider>()->SetTrigger(true);
+  coin->AddComponent<Coin>();
+  auto* fade = Tile(Vector3(3.6f, 0.0f, 3.2f))->AddComponent<EndlessFade>();
+
+  Frames(120);  // settled: every list has grown to what the scene needs
+  ASSERT_TRUE(fade->found);
+  const long before = g_allocations.load();
+  Frames(60);
+  EXPECT_EQ(g_allocations.load() - before, 0);
+}
+
+}  // namespace
