@@ -25,6 +25,7 @@ const std::vector<CommandEntry>& Commands() {
         {"prefs set KEY int|float|string VALUE", "store one setting"},
         {"prefs reset", "remove every stored setting"}}},
       {"run", RunScript, {{"run SCRIPT", "headless scripted session"}}},
+      {"report", RunReport, {{"report FILE.jsonl... --out DIR", "charts of simulated matches: HTML, PNG, summary"}}},
   };
   return commands;
 }

@@ -34,12 +34,16 @@ std::string CountText(long long count, const std::string& thing) {
 nlohmann::json MatchJson(const MatchReport& r, const MatchStart& start, const MatchLabels& labels) {
   nlohmann::json standings = nlohmann::json::array();
   for (const auto& s : r.standings) {
-    standings.push_back({{"name", s.name}, {"place", OrNull(s.place)}, {"is_player", s.isPlayer}});
+    standings.push_back({{"name", s.name},
+                         {"place", OrNull(s.place)},
+                         {"is_player", s.isPlayer},
+                         {"intelligence", s.intelligence.empty() ? nlohmann::json(nullptr) : nlohmann::json(s.intelligence)}});
   }
   nlohmann::json floors = nlohmann::json::array();
   for (const auto& f : r.playerFloors) floors.push_back({{"floor", f.floor}, {"match_seconds", Milliseconds(f.matchSeconds)}});
   return {{"match", start.match},
           {"level", r.level},
+          {"difficulty", r.difficulty},
           {"seed", labels.runSeed},
           {"match_seed", start.seed},
           {"player_build", labels.playerBuild},

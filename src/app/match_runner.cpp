@@ -96,6 +96,9 @@ void MatchRunner::Frame() {
 bool MatchRunner::Play(MatchReport& report, std::string& error) {
   report = {};
   lastVerticalSpeed_.clear();
+  botLevels_.clear();
+  const int difficulty = Stored::Difficult.Get();
+  report.difficulty = difficulty >= 0 && difficulty <= 1 ? difficulty : 2;  // as the bots count it
   report.coinBalanceBefore = Stored::Coin.Get();
   const Handle<GameObject> player = GameObject::Find("Player");
   const auto coins = std::make_shared<int>(0);
@@ -128,6 +131,7 @@ bool MatchRunner::Play(MatchReport& report, std::string& error) {
   while (true) {
     Frame();
     ++report.frames;
+    if (!started && GameController::gameStarted) NoteBots();
     started = started || GameController::gameStarted;
     if (GameController::gameStarted) CountFooting(report);
     if (const GameObject* floor = player ? FloorUnder(*player) : nullptr) {
@@ -154,6 +158,20 @@ bool MatchRunner::Play(MatchReport& report, std::string& error) {
   return NextLevel(error);
 }
 
+void MatchRunner::NoteBots() {
+  GameController* controller = GameSession::controller();
+  if (!controller) return;
+  for (const Handle<GameObject>& character : controller->characters) {
+    const Bot* bot = character ? character->GetComponent<Bot>() : nullptr;
+    if (bot) botLevels_[character->name()] = InteligenceLevelName(bot->level());
+  }
+}
+
+std::string MatchRunner::BotLevel(const std::string& name) const {
+  const auto found = botLevels_.find(name);
+  return found == botLevels_.end() ? "" : found->second;
+}
+
 void MatchRunner::Record(MatchReport& report) const {
   report.matchSeconds = GameController::timer;
   report.coinBalance = Stored::Coin.Get();
@@ -161,7 +179,7 @@ void MatchRunner::Record(MatchReport& report) const {
   report.standings.clear();
   report.playerPlace.reset();
   for (const Standings::Elimination& e : Standings::eliminations) {
-    report.standings.push_back({e.name, e.place, e.isPlayer});
+    report.standings.push_back({e.name, e.place, e.isPlayer, e.isPlayer ? "" : BotLevel(e.name)});
     if (e.isPlayer) report.playerPlace = e.place;
   }
   GameController* controller = GameSession::controller();
@@ -169,8 +187,8 @@ void MatchRunner::Record(MatchReport& report) const {
   for (const Handle<GameObject>& character : controller->characters) {
     if (!StillStanding(character.get())) continue;
     const bool isPlayer = character->CompareTag("Player");
-    report.standings.push_back(
-        {isPlayer ? Stored::PlayerName.Get() : character->name(), std::nullopt, isPlayer});
+    report.standings.push_back({isPlayer ? Stored::PlayerName.Get() : character->name(), std::nullopt, isPlayer,
+                                isPlayer ? "" : BotLevel(character->name())});
     // The player still standing when the match has ended is the last one: number 1.
     if (isPlayer && !GameController::gameStarted) report.playerPlace = 1;
   }

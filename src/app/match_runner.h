@@ -3,6 +3,7 @@
 // (the autopilot steers, or nobody does), wait for the end panel, then press its next-level
 // control and wait for the reload into the next match. Reports what the match came to.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -16,8 +17,10 @@ struct MatchReport {
     std::string name;
     std::optional<int> place;  // none: still standing when the match ended
     bool isPlayer = false;
+    std::string intelligence;  // a bot's drawn level ("Smart"); empty for the player
   };
   int level = 0;
+  int difficulty = 2;         // stored "Difficult" as the bots read it (0, 1 or 2)
   bool ended = false;         // the end of the match was reached
   uint64_t frames = 0;        // from the scene's first frame to the end of the match
   float matchSeconds = 0.0f;  // the match clock
@@ -65,10 +68,14 @@ class MatchRunner {
   void Frame();
   void Record(MatchReport& report) const;
   void CountFooting(MatchReport& report);
+  // The bots' names and drawn levels, once the match has begun.
+  void NoteBots();
+  std::string BotLevel(const std::string& name) const;
   bool NextLevel(std::string& error);
 
   GameSession& session_;
   MatchRunnerOptions options_;
   Autopilot& autopilot_;
   std::vector<std::pair<Handle<GameObject>, float>> lastVerticalSpeed_;
+  std::map<std::string, std::string> botLevels_;
 };
