@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "match/ad_requests.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/sdk/ad_sdk.h"
 
-class MaxManager final : public Behaviour {
+class MaxManager final : public Behaviour, public AdRequests {
  public:
   static inline Handle<MaxManager> _instance;
   // Development ad units; a deployment sets its own.
@@ -23,8 +24,8 @@ class MaxManager final : public Behaviour {
   void Update() override;
 
   // Shows the ad of that kind for `value` (a placement) if one is ready; else does nothing.
-  void ShowInter(const std::string& value);
-  void ShowRewarded(const std::string& value);
+  void ShowInter(const std::string& value) override;
+  void ShowRewarded(const std::string& value) override;
 
   void LoadInterstitial();
   void LoadRewardedAd();

@@ -1,8 +1,7 @@
 #pragma once
 // Builds the eight bots: tagged "Bot", with physics, animator, the animal model holder, their
 // probe origins, a name tag with a world-space label above the head, and the Bot behaviour
-// wired to the end-of-match UI and the player. Settings come from assets/tunables/bots.toml,
-// names from assets/bot_names.txt.
+// wired to the end-of-match UI and the player. Settings come from assets/tunables/bots.toml.
 #include <vector>
 
 #include "match/match_ui.h"
@@ -11,7 +10,3 @@
 inline constexpr int kBotCount = 8;
 
 std::vector<GameObject*> BuildBots(Engine& engine, const MatchUi& ui, GameObject* player);
-
-// A name tag above `character` at `height`: a NameTag object whose first child carries the
-// label. `playerText` (may be empty) is the label that shows the stored player name.
-GameObject* BuildNameTag(Engine& engine, GameObject* character, float height, const Handle<Text>& playerText);

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "content/bots_content.h"
+#include "content/name_tag_content.h"
 #include "content/tunables.h"
-#include "floor/hex_destroyer.h"
+#include "player/hex_destroyer.h"
 #include "match/name_tag.h"
 #include "menu/catalogue.h"
 #include "platform/anim/animator.h"

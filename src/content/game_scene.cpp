@@ -12,7 +12,7 @@
 #include "content/tools_content.h"
 #include "content/tunables.h"
 #include "content/ui_content.h"
-#include "floor/hex_destroyer.h"
+#include "player/hex_destroyer.h"
 #include "match/game_controller.h"
 #include "match/stored_keys.h"
 #include "platform/render/camera.h"

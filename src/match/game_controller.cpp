@@ -1,10 +1,9 @@
 #include "match/game_controller.h"
 
-#include "ads/max_manager.h"
+#include "match/ad_requests.h"
 #include "match/standings.h"
 #include "match/stored_keys.h"
 #include "platform/core/log.h"
-#include "player/player_manager.h"
 
 namespace {
 constexpr int kNameCost = 500;  // coins a new player name costs
@@ -138,7 +137,7 @@ void GameController::NextLevelOkay() {
 void GameController::AskForAd(const std::string& placement, bool rewarded) {
   GameObject* holder = GameObject::Find("MAXMANAGER");
   if (!holder) return;
-  auto* ads = holder->GetComponent<MaxManager>();
+  auto* ads = holder->GetComponent<AdRequests>();
   if (!ads) return;
   if (rewarded) {
     ads->ShowRewarded(placement);
@@ -171,10 +170,9 @@ void GameController::Sound() {
 void GameController::MuteAll(bool mute) {
   if (aSource) aSource->SetMute(mute);
   if (aSourceHex) aSourceHex->SetMute(mute);
-  PlayerManager* manager = gm ? gm->GetComponent<PlayerManager>() : nullptr;
-  if (!manager) return;
-  if (manager->aSource) manager->aSource->SetMute(mute);
-  if (manager->aSourceHex) manager->aSourceHex->SetMute(mute);
+  // The player's effect and tile sources, which "GameManager" holds as its children.
+  if (!gm) return;
+  for (AudioSource* source : gm->GetComponentsInChildren<AudioSource>(true)) source->SetMute(mute);
 }
 
 void GameController::SetRandomPlayerName() {

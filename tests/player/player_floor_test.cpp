@@ -1,6 +1,6 @@
 // Tiles and coins under both builds of the player: claims, removal timing, the hop off a
 // vanishing tile, coin pickups.
-#include "floor/hex_destroyer.h"
+#include "player/hex_destroyer.h"
 #include "player_fixture.h"
 
 namespace {

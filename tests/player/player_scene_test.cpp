@@ -1,7 +1,7 @@
 // The player's character as the game scene builds it: one build's behaviours per character,
 // and the match camera settling behind it once the spawn has placed it.
 #include "content/game_scene.h"
-#include "floor/hex_destroyer.h"
+#include "player/hex_destroyer.h"
 #include "match/name_tag.h"
 #include "platform/prefs/player_prefs.h"
 #include "player/camera_follow.h"

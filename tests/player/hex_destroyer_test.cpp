@@ -2,12 +2,12 @@
 // timed destruction, the start platform, the time scale, and tiles destroyed under it.
 #include <algorithm>
 
-#include "floor/hex_destroyer.h"
+#include "floor/floor_fixture.h"
 #include "floor/tile_fade.h"
-#include "floor_fixture.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/physics/rigidbody.h"
+#include "player/hex_destroyer.h"
 #include "player/player_manager.h"
 #include "player/player_move.h"
 #include "player/player_sounds.h"

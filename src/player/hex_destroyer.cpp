@@ -1,4 +1,4 @@
-#include "floor/hex_destroyer.h"
+#include "player/hex_destroyer.h"
 
 #include <exception>
 

@@ -1,0 +1,3 @@
+#pragma once
+// The other side of the circle.
+#include "a/a.h"

@@ -1,0 +1,3 @@
+#pragma once
+// A platform file reaching up into a game folder: a broken layer.
+#include "a/a.h"
