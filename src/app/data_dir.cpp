@@ -28,7 +28,8 @@ std::optional<std::string> OpenDataDir(const CommonOptions& options) {
   }
   const LogLevel fileLevel = std::max(options.logLevel, LogLevel::Info);
   if (!Log::OpenFile((dir / "crumble.log").string(), fileLevel)) {
-    return "cannot write to the data directory " + dir.string();
+    return "cannot write to the data directory " + dir.string() + ": its log crumble.log and the stored settings " +
+           (dir / "prefs.db").string() + " cannot be kept there";
   }
   auto opened = SqlitePrefsStore::Open((dir / "prefs.db").string());
   if (!opened.store) {

@@ -186,8 +186,7 @@ void GameController::SetPlayerName() {
   if (!playerNameText || playerNameText->text.empty()) return;
   Stored::PlayerName.Set(playerNameText->text);
   ShowStoredPlayerName("Player");
-  const int balance = Stored::Coin.Get() - kNameCost;
-  Stored::Coin.Set(balance);
+  const int balance = Stored::Coin.Add(-kNameCost);
   Standings::SetText(CoinText, std::to_string(balance));
 }
 

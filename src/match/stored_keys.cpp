@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <limits>
 
 #include "platform/prefs/player_prefs.h"
 
 int IntKey::Get() const { return PlayerPrefs::GetInt(std::string(name), defaultValue); }
 void IntKey::Set(int value) const { PlayerPrefs::SetInt(std::string(name), value); }
 int IntKey::Add(int delta) const {
-  const int value = Get() + delta;
+  // A 32-bit sum stops at the type's limits instead of wrapping round.
+  const int64_t sum = static_cast<int64_t>(Get()) + delta;
+  const int value = static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(),
+                                                         std::numeric_limits<int>::max()));
   Set(value);
   return value;
 }

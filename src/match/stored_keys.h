@@ -18,7 +18,8 @@ struct IntKey {
 
   int Get() const;
   void Set(int value) const;
-  // Reads, adds `delta` and writes back; returns the new value.
+  // Reads, adds `delta` and writes back; returns the new value. The sum saturates at the limits
+  // of a 32-bit integer.
   int Add(int delta) const;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 #include "platform/prefs/player_prefs.h"
@@ -101,6 +102,25 @@ TEST(StoredKeysTest, OwnedSkinsArePerAnimalAndFacesAreShared) {
   EXPECT_EQ(PlayerPrefs::GetInt(SkinBoughtKey(0, 3)), 0);
   EXPECT_EQ(PlayerPrefs::GetInt(SkinBoughtKey(2, 3)), 0);
   EXPECT_EQ(PlayerPrefs::GetInt("BoughtFace2"), 1);
+  PrefsStore::Install(nullptr);
+}
+// Additions to a stored integer stop at the limits of a 32-bit integer instead of wrapping
+// round (a place bonus on a full balance once made it negative).
+TEST(StoredKeysTest, AdditionsSaturateAtTheIntegerLimits) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  const struct {
+    int stored, delta, expected;
+  } cases[] = {
+      {kMax, 90, kMax}, {kMax - 5, 90, kMax}, {kMax - 90, 90, kMax}, {kMin, -500, kMin},
+      {kMin + 10, -500, kMin}, {kMax, kMin, -1}, {40, 1, 41}, {0, -500, -500},
+  };
+  for (const auto& c : cases) {
+    PrefsStore::Install(nullptr);
+    Stored::Coin.Set(c.stored);
+    EXPECT_EQ(Stored::Coin.Add(c.delta), c.expected) << c.stored << " + " << c.delta;
+    EXPECT_EQ(Stored::Coin.Get(), c.expected);
+  }
   PrefsStore::Install(nullptr);
 }
 }  // namespace

@@ -115,7 +115,7 @@ TEST_F(PrefsCliTest, DataDirectoryFaults) {
       {data_ / "file", "cannot create the data directory"},
       {data_ / "file/below", "cannot create the data directory"},
       {"/proc/crumble", "cannot create the data directory"},
-      {"/proc", "cannot write to the data directory"},
+      {"/proc", "cannot write to the data directory /proc: its log crumble.log and the stored settings /proc/prefs.db"},
   };
   for (const Case& c : cases) {
     const Result r = Crumble({"--data-dir", c.dataDir, "prefs", "set", "Coin", "int", "1"});

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <random>
@@ -223,10 +224,11 @@ TEST_F(SqlitePrefsTest, AStoreThePlayerCannotWriteIsAnErrorAndStaysAsItWas) {
   const struct Case {
     const char* name;
     perms dir, store;
+    int atFault;  // 0: the store file, 1: its folder
   } cases[] = {
-      {"read-only store file", perms::all, readOnly},
+      {"read-only store file", perms::all, readOnly, 0},
       {"read-only data directory", readOnly | perms::owner_exec | perms::others_exec,
-       readOnly | perms::owner_write | perms::others_write},
+       readOnly | perms::owner_write | perms::others_write, 1},
   };
   for (const Case& c : cases) {
     OpenStore()->Set("Coin", 5);
@@ -239,11 +241,55 @@ TEST_F(SqlitePrefsTest, AStoreThePlayerCannotWriteIsAnErrorAndStaysAsItWas) {
       EXPECT_FALSE(opened.store) << c.name;
       EXPECT_NE(opened.error.find("cannot open the stored settings " + StorePath()), std::string::npos)
           << opened.error;
+      EXPECT_NE(opened.error.find(c.atFault == 0 ? StorePath() + " cannot be written" : "folder " + dir_.path()),
+                std::string::npos)
+          << opened.error;
     }
     fs::permissions(dir_.path(), perms::owner_all);
     EXPECT_EQ(ReadFile(StorePath()), bytes) << c.name;
+    // Nothing is left behind that would keep the store broken once the player puts it right.
+    EXPECT_FALSE(fs::exists(StorePath() + "-shm")) << c.name;
+    EXPECT_FALSE(fs::exists(StorePath() + "-wal")) << c.name;
+    fs::permissions(StorePath(), perms::owner_read | perms::owner_write | perms::others_read | perms::others_write);
+    fs::permissions(dir_.path(), perms::all);
+    {
+      AsPlayer player;
+      auto reopened = SqlitePrefsStore::Open(StorePath());
+      ASSERT_TRUE(reopened.store) << c.name << ": " << reopened.error;
+      EXPECT_TRUE(reopened.store->Set("Coin", 6)) << c.name;
+      EXPECT_EQ(reopened.store->Get("Coin"), PrefValue(6));
+    }
+    fs::permissions(dir_.path(), perms::owner_all);
     fs::permissions(StorePath(), perms::owner_read | perms::owner_write);
   }
+}
+
+// A read-only -shm left by an older build is named, and left where it is.
+TEST_F(SqlitePrefsTest, AReadOnlyCompanionFileIsNamedAndLeftAlone) {
+  OpenStore()->Set("Coin", 5);
+  std::ofstream(StorePath() + "-shm") << "";
+  fs::permissions(StorePath() + "-shm", fs::perms::owner_read | fs::perms::others_read);
+  fs::permissions(StorePath(), fs::perms::all);
+  fs::permissions(dir_.path(), fs::perms::all);
+  {
+    AsPlayer player;
+    const auto opened = SqlitePrefsStore::Open(StorePath());
+    EXPECT_FALSE(opened.store);
+    EXPECT_NE(opened.error.find(StorePath() + "-shm cannot be written"), std::string::npos) << opened.error;
+  }
+  fs::permissions(dir_.path(), fs::perms::owner_all);
+  EXPECT_TRUE(fs::exists(StorePath() + "-shm"));
+}
+
+// A dangling prefs.db link is the player's: a create through it that fails leaves it there.
+TEST_F(SqlitePrefsTest, ADanglingStoreLinkIsNeverDeleted) {
+  fs::create_symlink(dir_ / "gone/elsewhere.db", StorePath());
+  const auto opened = SqlitePrefsStore::Open(StorePath());
+  EXPECT_FALSE(opened.store);
+  EXPECT_NE(opened.error.find(StorePath()), std::string::npos) << opened.error;
+  EXPECT_NE(opened.error.find("symbolic link"), std::string::npos) << opened.error;
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(StorePath())));
+  EXPECT_EQ(fs::read_symlink(StorePath()), dir_ / "gone/elsewhere.db");
 }
 
 TEST_F(SqlitePrefsTest, AStoreThatCannotBeCreatedIsAnErrorAndLeavesNothing) {

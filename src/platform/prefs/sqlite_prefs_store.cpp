@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <filesystem>
 #include <limits>
 
@@ -72,8 +73,11 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::Open(const std::string& path) {
       break;
   }
 
-  std::error_code ec;
-  const bool existed = std::filesystem::exists(path, ec);
+  if (const auto problem = UnwritableStorePart(path)) {
+    return {nullptr, "cannot open the stored settings " + path + ": " + *problem};
+  }
+  const std::array<bool, 3> present = StoreFilesPresent(path);
+  const bool existed = present[0];
   sqlite3* db = nullptr;
   std::string error;
   const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -84,11 +88,20 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::Open(const std::string& path) {
     return {nullptr, "cannot use the stored settings " + path + ": " + sqlite3_errmsg(db)};
   }
   sqlite3_close(db);
-  // Leave no half-made store behind.
-  if (!existed) {
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix, ec);
+  // Leave no half-made store behind, and touch nothing that was there before this open.
+  for (size_t i = 0; i < kStoreFileSuffixes.size(); ++i) {
+    std::error_code ec;
+    const std::string file = path + kStoreFileSuffixes[i];
+    if (!present[i] && std::filesystem::is_regular_file(std::filesystem::symlink_status(file, ec))) {
+      std::filesystem::remove(file, ec);
+    }
   }
   const std::string failed = existed ? "cannot open" : "cannot create";
+  std::error_code ec;
+  if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec)) && !std::filesystem::exists(path, ec)) {
+    error += " (it is a symbolic link to " + std::filesystem::read_symlink(path, ec).string() +
+             ", which does not exist; it is left as it is)";
+  }
   return {nullptr, failed + " the stored settings " + path + ": " + error};
 }
 

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -117,7 +120,7 @@ std::optional<std::string> MoveStoreAside(const std::string& path, const std::st
     aside = path + "." + why + "-" + UtcStamp() + "-" + std::to_string(n);
   }
   // The main file first: once it is gone the companions can no longer be mistaken for it.
-  for (const char* suffix : {"", "-wal", "-shm"}) {
+  for (const char* suffix : kStoreFileSuffixes) {
     const std::string from = path + suffix;
     if (!fs::exists(from, ec)) continue;
     if (std::rename(from.c_str(), (aside + suffix).c_str()) != 0) {
@@ -126,4 +129,37 @@ std::optional<std::string> MoveStoreAside(const std::string& path, const std::st
     }
   }
   return aside;
+}
+
+std::array<bool, 3> StoreFilesPresent(const std::string& path) {
+  std::array<bool, 3> present{};
+  for (size_t i = 0; i < kStoreFileSuffixes.size(); ++i) {
+    std::error_code ec;
+    present[i] = fs::symlink_status(path + kStoreFileSuffixes[i], ec).type() != fs::file_type::not_found;
+  }
+  return present;
+}
+
+std::optional<std::string> UnwritableStorePart(const std::string& path) {
+  // The effective identity decides, as it does for the writes that would follow.
+  auto unwritable = [](const std::string& file) -> std::optional<std::string> {
+    if (faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0) return std::nullopt;
+    return file + " cannot be written (" + std::strerror(errno) + ")";
+  };
+  const std::array<bool, 3> present = StoreFilesPresent(path);
+  for (size_t i = 0; i < kStoreFileSuffixes.size(); ++i) {
+    std::error_code ec;
+    const std::string file = path + kStoreFileSuffixes[i];
+    // A dangling link is no file to write yet; creating through it is tried later.
+    if (!present[i] || fs::status(file, ec).type() == fs::file_type::not_found) continue;
+    if (auto problem = unwritable(file)) return problem;
+  }
+  fs::path folder = fs::path(path).parent_path();
+  if (folder.empty()) folder = ".";
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return std::nullopt;  // the open reports the missing folder
+  if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    return "its folder " + folder.string() + " cannot be written (" + std::strerror(errno) + ")";
+  }
+  return std::nullopt;
 }

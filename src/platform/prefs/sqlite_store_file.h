@@ -1,5 +1,6 @@
 #pragma once
 // Looks at a settings file before the store opens it for writing, and moves a bad one aside.
+#include <array>
 #include <optional>
 #include <string>
 
@@ -26,3 +27,16 @@ StoreFileCheck CheckStoreFile(const std::string& path, int schemaVersion);
 // The new name of `path`, or nullopt with `error` set.
 std::optional<std::string> MoveStoreAside(const std::string& path, const std::string& why,
                                           std::string& error);
+
+// The suffixes of a store's files: the main file, its write-ahead log and its shared-memory index.
+inline constexpr std::array<const char*, 3> kStoreFileSuffixes{"", "-wal", "-shm"};
+
+// Which of `path`, its -wal and its -shm files are there now; a symbolic link counts, dangling
+// or not, so nothing the player put there is taken for room to clean up.
+std::array<bool, 3> StoreFilesPresent(const std::string& path);
+
+// Names the first part of the store this process cannot write, and why: the folder of `path`
+// (it must take new -wal and -shm files) or one of the store's files that is there. Nullopt when
+// everything can be written. SQLite would open an unwritable store read-only and leave a
+// read-only -shm beside it that breaks every write once the permissions are put right.
+std::optional<std::string> UnwritableStorePart(const std::string& path);
