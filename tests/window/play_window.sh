@@ -4,9 +4,13 @@
 # window ends the game with exit code 0.
 set -u
 crumble=$1
-if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1280x720x24" bash "$0" "$@"; fi
+# A display of its own: window tests running side by side must not find each other's windows.
+if [ -z "${CRUMBLE_OWN_DISPLAY:-}" ]; then
+  CRUMBLE_OWN_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x720x24" bash "$0" "$@"
+fi
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
+export XDG_CONFIG_HOME="$data/config"  # the desktop settings of this run only
 fail() { echo "FAIL: $*"; cat "$data/err" 2>/dev/null | tail -20; exit 1; }
 
 # Asks the window to close as a window manager's close button does (WM_DELETE_WINDOW).

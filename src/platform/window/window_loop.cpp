@@ -95,6 +95,8 @@ class WindowLoop {
     audio_.Open();
     ApplyVolumes();
     vsync_ = windowOptions.vsync;
+    const Vector2 points = window_->windowSize();
+    Log::Write(LogLevel::Info, Str("window open: ", points.x, "x", points.y, window_->fullscreen() ? ", full screen" : ""));
     renderer_->SetMeasuring(showStats_);
     last_ = Clock::now();
     opened_ = true;
@@ -147,7 +149,9 @@ class WindowLoop {
 
   // Losing the focus pauses the game until it comes back.
   void FollowFocus(const WindowEvents& events) {
-    if (events.focused) pause_.SetFocused(*events.focused);
+    if (!events.focused || *events.focused == pause_.focused()) return;
+    pause_.SetFocused(*events.focused);
+    Log::Write(LogLevel::Info, *events.focused ? "window in front again" : "window in the background: paused");
   }
 
   // F11 full screen, F12 screenshot (after this frame is drawn), F3 debug rays, F2 statistics.
@@ -207,15 +211,20 @@ class WindowLoop {
     menu_.Open();
     pause_.SetMenuOpen(true);
     steering_.Release(input_);
+    Log::Write(LogLevel::Info, "pause menu open");
   }
   void CloseMenu() {
     menu_.Close();
     pause_.SetMenuOpen(false);
+    Log::Write(LogLevel::Info, "pause menu closed");
   }
 
   // Carries out what the menu asked for; false to quit.
   bool Obey(PauseCommand command) {
-    if (command == PauseCommand::Quit) return false;
+    if (command == PauseCommand::Quit) {
+      Log::Write(LogLevel::Info, "quit from the pause menu");
+      return false;
+    }
     if (command == PauseCommand::Resume) CloseMenu();
     if (command == PauseCommand::Changed) SettingsChanged();
     return true;
@@ -224,8 +233,11 @@ class WindowLoop {
   // A setting changed: the window and the sound follow it, and it is saved.
   void SettingsChanged() {
     ApplyVolumes();
-    window_->SetFullscreen(settings_.fullscreen);
-    settings_.fullscreen = window_->fullscreen();  // it may have been refused
+    if (settings_.fullscreen != window_->fullscreen()) {
+      window_->SetFullscreen(settings_.fullscreen);
+      settings_.fullscreen = window_->fullscreen();  // it may have been refused
+      Log::Write(LogLevel::Info, settings_.fullscreen ? "full screen on" : "full screen off");
+    }
     if (settings_.vsync != vsync_) window_->SetVsync(vsync_ = settings_.vsync);
     if (options_.saveSettings) options_.saveSettings(settings_);
   }
@@ -305,7 +317,9 @@ class WindowLoop {
 
   void ShowHintAndFocus() {
     const bool running = options_.matchRunning && options_.matchRunning();
+    const bool shown = !hint_.text().empty();
     hint_.Update(running && !pause_.paused(), input_.pointerHeld(0), lastDevice_);
+    if (shown != !hint_.text().empty()) Log::Write(LogLevel::Info, Str("steering hint ", shown ? "gone" : "shown"));
   }
 
   // The 3-D scene, then the UI with the statistics line when it is on, and the pause panel.

@@ -1,0 +1,147 @@
+#!/bin/bash
+# The window as a desktop player meets it, under Xvfb without a window manager: Escape opens the
+# pause menu and Resume closes it; losing the focus shows the dimmed "Paused" panel; F11 twice
+# goes full screen and back, with F12 screenshots of each size; the arrow keys steer the player
+# in a match; a volume set in the menu survives a restart; Quit to desktop exits with 0. Every
+# wait is for a condition: a line in the game's log, a window size, a file's content, an exit.
+set -u
+crumble=$1
+# A display of its own: window tests running side by side must not find each other's windows.
+if [ -z "${CRUMBLE_OWN_DISPLAY:-}" ]; then
+  CRUMBLE_OWN_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x720x24" bash "$0" "$@"
+fi
+data=$(mktemp -d)
+trap 'kill $pid 2>/dev/null; kill $thief 2>/dev/null; rm -rf "$data"' EXIT
+pid="" thief=""
+export XDG_CONFIG_HOME="$data/config" SDL_AUDIODRIVER=dummy
+settings="$XDG_CONFIG_HOME/crumble/settings.conf"
+log="$data/crumble.log"
+fail() { echo "FAIL: $*"; tail -20 "$data/err" "$log" 2>/dev/null; exit 1; }
+
+# Waits up to 15 s for a command to succeed.
+wait_for() {
+  local what=$1; shift
+  for _ in $(seq 1 150); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
+  fail "waited in vain for $what"
+}
+# The number of times the log holds a line.
+count() { local n; n=$(grep -cF -- "$1" "$log" 2>/dev/null); echo "${n:-0}"; }
+# Waits for one more occurrence of a log line than there was before the action that follows.
+expect_line() { local line=$1 before; before=$(count "$line"); shift; "$@"; wait_for "\"$line\"" test_more "$line" "$before"; }
+test_more() { [ "$(count "$1")" -gt "$2" ]; }
+geometry_is() { xdotool getwindowgeometry "$wid" | grep -q "Geometry: $1"; }
+key() { xdotool key --window "$wid" "$@"; }
+start_game() {
+  local opened
+  opened=$(count "window open")
+  "$crumble" --data-dir "$data" --seed 3 play --print-player "$@" >"$data/out" 2>"$data/err" &
+  pid=$!
+  wid=""
+  for _ in $(seq 1 150); do
+    wid=$(xdotool search --name '^crumble$' 2>/dev/null | head -1)
+    [ -n "$wid" ] && break
+    kill -0 $pid 2>/dev/null || fail "the game exited before its window opened"
+    sleep 0.1
+  done
+  [ -n "$wid" ] || fail "no window appeared"
+  wait_for "the window's first frame" test_more "window open" "$opened"
+  xdotool windowfocus --sync "$wid"
+}
+quit_game() {
+  expect_line "pause menu open" key Escape
+  key Up Return  # up from Resume wraps round to "Quit to desktop"
+  wait $pid
+  local code=$?
+  [ $code -eq 0 ] || fail "exit code $code after Quit to desktop"
+  [ -s "$data/err" ] && fail "the game printed on a successful run: $(cat "$data/err")"
+  pid=""
+}
+# The newest F12 screenshot, after waiting for it to be written.
+screenshot() {
+  expect_line "screenshot written" key F12
+  ls -t "$data"/screenshots/*.png | head -1
+}
+size_of() { identify -format '%wx%h' "$1"; }
+# "r g b" of one pixel.
+pixel() { convert "$1" -format '%[fx:int(255*p{'"$2"'}.r)] %[fx:int(255*p{'"$2"'}.g)] %[fx:int(255*p{'"$2"'}.b)]' info:; }
+# Takes the keyboard focus away, as another window does, and keeps it until killed.
+steal_focus() {
+  python3 - <<'PY' &
+import ctypes, time
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XDefaultRootWindow.restype = ctypes.c_ulong
+x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x.XCreateSimpleWindow.restype = ctypes.c_ulong
+x.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                  ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
+x.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
+x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+d = x.XOpenDisplay(None)
+w = x.XCreateSimpleWindow(d, x.XDefaultRootWindow(d), 0, 0, 16, 16, 0, 0, 0)
+x.XMapWindow(d, w)
+x.XSync(d, 0)
+x.XSetInputFocus(d, w, 1, 0)
+x.XSync(d, 0)
+time.sleep(120)
+PY
+  thief=$!
+}
+
+# --- Escape opens the pause menu, Resume (Return on it) closes it.
+start_game --size 960x540
+expect_line "pause menu open" key Escape
+paused=$(screenshot)
+expect_line "pause menu closed" key Return
+playing=$(screenshot)
+# The panel's face, left of the title, is the menu's dark blue; behind it the game shows.
+read -r r g b <<<"$(pixel "$paused" 290,150)"
+[ "$b" -gt "$r" ] && [ "$r" -lt 70 ] || fail "no pause panel at 290,150 ($r $g $b)"
+[ "$(pixel "$playing" 290,150)" != "$r $g $b" ] || fail "the panel stayed after Resume"
+
+# --- Losing the focus pauses under the dimmed "Paused" panel, coming back resumes.
+expect_line "window in the background: paused" steal_focus
+background=$(screenshot)
+read -r r g b <<<"$(pixel "$background" 290,150)"
+[ "$b" -gt "$r" ] && [ "$r" -lt 70 ] || fail "no dimmed panel while in the background ($r $g $b)"
+kill $thief; thief=""
+expect_line "window in front again" xdotool windowfocus --sync "$wid"
+
+# --- F11 twice: the desktop's size, then the window's own again, and screenshots to match.
+key F11
+wait_for "a full-screen window" geometry_is 1280x720
+shot=$(screenshot)
+[ "$(size_of "$shot")" = "1280x720" ] || fail "full screen screenshot is $(size_of "$shot")"
+key F11
+wait_for "the window's own size" geometry_is 960x540
+shot=$(screenshot)
+[ "$(size_of "$shot")" = "960x540" ] || fail "screenshot after the second F11 is $(size_of "$shot")"
+wait_for "full screen saved off" grep -q '^fullscreen = false$' "$settings"
+
+# --- Return presses the focused TAP TO PLAY; the arrow keys steer the player in the match.
+expect_line "steering hint shown" key Return
+expect_line "steering hint gone" xdotool keydown --window "$wid" Right
+sleep 1  # the player holds the key for a second
+xdotool keyup --window "$wid" Right
+
+# --- A volume set in the menu: saved at once, and read again at the next start.
+expect_line "pause menu open" key Escape
+key Down Return Right  # Settings, then music up from 80
+wait_for "music_volume = 90 in the settings file" grep -q '^music_volume = 90$' "$settings"
+expect_line "pause menu closed" key Escape Escape  # back from the settings page, then resume
+quit_game
+
+start=$(sed -n 's/^player start: (\(.*\))$/\1/p' "$data/out")
+end=$(sed -n 's/^player position: (\(.*\))$/\1/p' "$data/out")
+moved=$(awk -v a="$start" -v b="$end" 'BEGIN { split(a, p, ", "); split(b, q, ", ");
+  dx = q[1] - p[1]; dz = q[3] - p[3]; print (dx * dx + dz * dz > 0.25) ? "yes" : "no" }')
+[ "$moved" = "yes" ] || fail "the arrow key did not move the player: $start -> $end"
+
+start_game --size 960x540
+expect_line "pause menu open" key Escape
+key Down Return Right  # from the saved 90 up to 100
+wait_for "music_volume = 100 in the settings file" grep -q '^music_volume = 100$' "$settings"
+expect_line "pause menu closed" key Escape Escape
+quit_game
+echo "PASS: pause and resume, dimmed Paused in the background, F11 there and back, keys steer, volume kept, quit exits 0"
