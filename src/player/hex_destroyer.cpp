@@ -1,10 +1,9 @@
 #include "player/hex_destroyer.h"
 
-#include <exception>
-
 #include "floor/tile_fade.h"
 #include "match/game_controller.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "player/player_manager.h"
 #include "player/player_move.h"
 #include "player/player_sounds.h"
@@ -35,18 +34,29 @@ void HexDestroyer::OnCollisionEnter(const Collision& collision) {
 }
 
 void HexDestroyer::DestroyHexAnim(const Handle<GameObject>& tile, int i) {
-  try {
-    float& counter = counters.at(static_cast<size_t>(i));
-    counter += Time::deltaTime();
-    const float t = counter;
-    if (t > tile_fade::kBreakSeconds) {
-      RemoveTile(tile, i);
-      return;
-    }
-    tile_fade::ApplyColourStage(*tile, t);
-  } catch (const std::exception&) {
-    // This entry is skipped for this frame; the pass goes on with the next one.
+  // Entry i of both lists, or nothing to advance: the pass goes on with the next one.
+  if (i < 0 || static_cast<size_t>(i) >= counters.size() || static_cast<size_t>(i) >= currentCol.size()) {
+    Debug::LogWarning(Str("HexDestroyer: break-up entry ", i, " is past its lists (", currentCol.size(),
+                          " tiles, ", counters.size(), " counters); skipped"));
+    return;
   }
+  float& counter = counters[static_cast<size_t>(i)];
+  counter += Time::deltaTime();
+  const float t = counter;
+  if (t > tile_fade::kBreakSeconds) {
+    RemoveTile(tile, i);
+    return;
+  }
+  // A tile destroyed under the breaker keeps its place and its clock, so it leaves the list on
+  // time; it just has no colour to change.
+  GameObject* object = tile.get();
+  if (!object) {
+    if (Log::Enabled(LogLevel::Debug)) {
+      Log::Write(LogLevel::Debug, Str("HexDestroyer: break-up entry ", i, " has no tile any more; colour skipped"));
+    }
+    return;
+  }
+  tile_fade::ApplyColourStage(*object, t);
 }
 
 void HexDestroyer::QueueStartPlatform() {
@@ -66,21 +76,15 @@ void HexDestroyer::RemoveTile(const Handle<GameObject>& tile, int i) {
   currentCol.erase(currentCol.begin() + i);
   DestroyableObject.push_back(removed);
 
-  try {
-    HopOffIfStandingOn(removed);
-  } catch (const std::exception&) {
-    // No player holder here: nobody to hop off; the tile still goes.
-  }
-  try {
-    if (auto* sounds = GetComponent<PlayerSounds>()) sounds->HexSound();
-  } catch (const std::exception&) {
-    // A missing sound never keeps the tile in play.
-  }
+  HopOffIfStandingOn(removed);
+  if (auto* sounds = GetComponent<PlayerSounds>()) sounds->HexSound();
   StartCoroutine(tile_fade::DestroyAfterSinking(DestroyableObject, removed));
 }
 
 void HexDestroyer::HopOffIfStandingOn(const Handle<GameObject>& tile) {
-  auto* manager = gm->GetComponent<PlayerManager>();
+  // No player holder (the single-behaviour player's start-platform breaker): nobody to hop off.
+  GameObject* holder = gm.get();
+  auto* manager = holder ? holder->GetComponent<PlayerManager>() : nullptr;
   auto* move = GetComponent<PlayerMove>();
   if (!manager || !move) return;
   if (manager->currentGround == tile && manager->grounded && move->pp == PlayerMove::normal) move->Jump();

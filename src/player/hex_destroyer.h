@@ -3,8 +3,8 @@
 // "Ex") and flickers for tile_fade::kBreakSeconds; then the player hops off it if standing on
 // it, the break sound plays, and the tile sinks for a second of real time before it is
 // destroyed. When the match starts, every tile of the start platform enters the break-up too.
-// A failure while handling one tile (say, a tile destroyed under it) skips that tile for the
-// frame and never stops the others.
+// A tile destroyed under it keeps its entry until its time is up, with nothing to colour; an
+// entry past the lists is skipped with a warning; neither stops the other tiles.
 #include <vector>
 
 #include "platform/core/component.h"

@@ -212,6 +212,24 @@ TEST_F(HexDestroyerTest, GoesOnPastATileDestroyedUnderIt) {
   EXPECT_FALSE(keptHandle);
   EXPECT_TRUE(breaker->DestroyableObject.empty());
   for (const LogLine& line : log.lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+  EXPECT_GT(log.Count("entry 0 has no tile any more; colour skipped"), 0u);
+}
+
+// An index past the lists (the lists out of step, or a caller's mistake) is skipped with a
+// warning that names it; the tiles that are in step go on breaking.
+TEST_F(HexDestroyerTest, AnEntryPastItsListsIsSkippedWithAWarning) {
+  GameObject* tile = Tile();
+  Touch(*breaker, tile);
+  LogCapture log;
+  breaker->DestroyHexAnim(tile, 3);
+  breaker->DestroyHexAnim(tile, -1);
+  EXPECT_EQ(log.Count("past its lists"), 2u);
+  EXPECT_EQ(breaker->counters, std::vector<float>{0.0f});
+
+  breaker->currentCol.emplace_back(Tile(Vector3(2.0f, 0.0f, 0.0f)));  // a tile without a counter
+  Frames(kRemovalFrame);
+  EXPECT_TRUE(Sinking(tile));
+  EXPECT_GT(log.Count("entry 1 is past its lists (2 tiles, 1 counters)"), 0u);
 }
 
 TEST_F(HexDestroyerTest, StartPlatformEntersTheBreakUpOnceWhenTheMatchStarts) {
