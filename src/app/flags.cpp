@@ -57,7 +57,8 @@ FlagTable::Outcome FlagTable::Parse(const std::vector<std::string>& args, std::v
         error = "unexpected \"" + args[i + 1] + "\"";
         return Outcome::Error;
       }
-      if (positional) positional->insert(positional->end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+      if (positional)
+        positional->insert(positional->end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
       return Outcome::Run;
     }
     if (IsHelp(word)) return Outcome::Help;
@@ -100,13 +101,9 @@ std::optional<int> ParseCommandFlags(const char* command, const FlagTable& table
                                      std::vector<std::string>* positional) {
   std::string error;
   switch (table.Parse(args, positional, error)) {
-    case FlagTable::Outcome::Run:
-      return std::nullopt;
-    case FlagTable::Outcome::Help:
-      std::fputs(table.Usage().c_str(), stdout);
-      return 0;
-    case FlagTable::Outcome::Error:
-      break;
+    case FlagTable::Outcome::Run: return std::nullopt;
+    case FlagTable::Outcome::Help: std::fputs(table.Usage().c_str(), stdout); return 0;
+    case FlagTable::Outcome::Error: break;
   }
   std::fprintf(stderr, "crumble %s: %s\n\n%s", command, error.c_str(), table.Usage().c_str());
   return 2;

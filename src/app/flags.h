@@ -72,9 +72,12 @@ struct Flag {
               // Written as negations so that NaN is out of every range.
               const bool ok =
                   ParseNumber(text, value) && !(value < min) && !(value > max) && !(aboveMin && !(value > min));
-              if (ok) target = value;
-              else what = takes;
-              return ok;
+              if (!ok) {
+                what = takes;
+                return false;
+              }
+              target = value;
+              return true;
             }};
   }
 
@@ -109,8 +112,7 @@ class FlagTable {
   enum class Outcome { Run, Help, Error };
   // Every word that looks like an option must be one of the table's; other words go to
   // `positional`, or are an error when it is null.
-  Outcome Parse(const std::vector<std::string>& args, std::vector<std::string>* positional,
-                std::string& error) const;
+  Outcome Parse(const std::vector<std::string>& args, std::vector<std::string>* positional, std::string& error) const;
 
   // The flag of the table at args[i], if it is one: applied, with `i` past its value. Returns
   // false with `error` set when it is one but its value is missing or wrong; `matched` says

@@ -9,14 +9,20 @@ FlagTable CommonFlags(CommandLine& line, std::optional<LogLevel>& level, const s
   CommonOptions& o = line.options;
   return FlagTable(synopsis,
                    {
-                       Flag::Text("--data-dir", "DIR", "save data and crumble.log (default $XDG_DATA_HOME/crumble,\n"
-                                                 "else ~/.local/share/crumble)", o.dataDir),
-                       Flag::Text("--config", "FILE", "per-deployment settings, `name = value` lines (TOML);\n"
-                                                "CRUMBLE_<NAME> environment variables override them", o.configPath),
+                       Flag::Text("--data-dir", "DIR",
+                                  "save data and crumble.log (default $XDG_DATA_HOME/crumble,\n"
+                                  "else ~/.local/share/crumble)",
+                                  o.dataDir),
+                       Flag::Text("--config", "FILE",
+                                  "per-deployment settings, `name = value` lines (TOML);\n"
+                                  "CRUMBLE_<NAME> environment variables override them",
+                                  o.configPath),
                        Flag::Number("--seed", "S", "seed the game's random numbers", o.seed),
                        Flag::Choice("--log-level", "the game's log on stderr (default info)", level,
-                              {{"error", LogLevel::Error}, {"warning", LogLevel::Warning},
-                               {"info", LogLevel::Info}, {"debug", LogLevel::Debug}}),
+                                    {{"error", LogLevel::Error},
+                                     {"warning", LogLevel::Warning},
+                                     {"info", LogLevel::Info},
+                                     {"debug", LogLevel::Debug}}),
                        Flag::Switch("--version", "the game's version", line.version),
                    },
                    "  --                       pass everything after it to the command as it stands\n"

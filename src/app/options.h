@@ -12,7 +12,7 @@ struct CommandLine {
   CommonOptions options;  // dataDir empty when --data-dir was not given; config not yet read
   std::string command = "play";
   std::vector<std::string> args;
-  bool help = false;     // --help without a command
+  bool help = false;  // --help without a command
   bool version = false;
 };
 

@@ -99,8 +99,9 @@ TEST(FlagTableTest, TheUsageListsEveryFlagWithItsValue) {
 // Every command prints its own usage for --help, wherever --help stands, and exits 0 with
 // nothing on stderr; a bad flag is refused by every command in the same words.
 TEST(CommandLineTest, EveryCommandHasItsOwnHelpAndTheSameErrors) {
-  for (const std::string command : {"play", "simulate", "screenshot", "prefs", "run"}) {
-    for (const std::string args : {command + " --help", command + " -h", "--help " + command}) {
+  for (const char* name : {"play", "simulate", "screenshot", "prefs", "run"}) {
+    const std::string command = name;
+    for (const std::string& args : {command + " --help", command + " -h", "--help " + command}) {
       const RunResult help = RunCrumble(args);
       EXPECT_EQ(help.exitCode, 0) << args << help.err;
       EXPECT_EQ(help.out.rfind("usage: crumble " + command, 0), 0u) << args << "\n" << help.out;

@@ -106,7 +106,7 @@ TEST_P(BotStrategyTest, DecidesFromWhatLiesAhead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, BotStrategyTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 class BotAirborneTest : public BotFixture {};
 

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CoinCase{"AsManyAttemptsAsTilesLoseSome", 20, 0, 20, 1, 19},
                       CoinCase{"MoreAttemptsThanTiles", 3, 0, 50, 1, 3},
                       CoinCase{"InactiveTilesGetNone", 5, 5, 30, 1, 5}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 using CoinTest = FloorFixture;
 

@@ -172,7 +172,9 @@ TEST_F(NameTagTest, ListsWithoutNamesOrWithBlankLinesStillNameEveryBotAndWarnOnc
     size_t warnings = 0;
     for (const auto& line : log.lines()) warnings += line.text.find("bot-name list") != std::string::npos;
     EXPECT_EQ(warnings, c.warning ? 1u : 0u);
-    if (c.warning) EXPECT_TRUE(log.Contains(c.warning));
+    if (c.warning) {
+      EXPECT_TRUE(log.Contains(c.warning));
+    }
     for (GameObject* bot : bots) {
       EXPECT_FALSE(bot->name().empty());
       EXPECT_EQ(bot->name().find_first_of("\r\n\t "), std::string::npos) << bot->name();

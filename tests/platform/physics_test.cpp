@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RestCase{"ColliderBeforeBody", Collider::Shape::Capsule, {0, 0, 0}, {1, 1, 1}, true, kTileTop + 1.0f},
                       RestCase{"Sphere", Collider::Shape::Sphere, {0, 0, 0}, {1, 1, 1}, false, kTileTop + 0.5f},
                       RestCase{"ThickScaledTile", Collider::Shape::Capsule, {0, 0, 0}, {1.5f, 5, 1.5f}, false, 5 * kTileTop + 1.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 // ---------------------------------------------------------------- running
 
@@ -171,7 +171,9 @@ TEST_F(PhysicsTest, RunningByTransformGetsBeginPersistEndForEachTileInOrder) {
     const bool left = i < kTiles - 1;
     EXPECT_EQ(kinds.back() == "Exit", left) << tile;
     EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "Exit"), left ? 1 : 0) << tile;
-    if (i > 0) EXPECT_GT(firstIndex, previousBegin) << tile << " was touched before the tile behind it";
+    if (i > 0) {
+      EXPECT_GT(firstIndex, previousBegin) << tile << " was touched before the tile behind it";
+    }
     previousBegin = firstIndex;
   }
 }
@@ -394,13 +396,13 @@ TEST_P(PhysicsRemovalTest, TileOutOfTheWorldNeitherBlocksNorIsHit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, PhysicsRemovalTest,
-    ::testing::Values(RemovalCase{"DisabledCollider", [](GameObject& t, bool on) { t.GetComponent<Collider>()->SetEnabled(on); }},
-                      RemovalCase{"InactiveObject", [](GameObject& t, bool on) { t.SetActive(on); }},
-                      RemovalCase{"InactiveParent", [](GameObject& t, bool on) {
-                        if (!t.parent()) t.SetParent(Engine::current().CreateGameObject("Level"));
-                        t.parent()->SetActive(on);
+    ::testing::Values(RemovalCase{"DisabledCollider", [](GameObject& object, bool on) { object.GetComponent<Collider>()->SetEnabled(on); }},
+                      RemovalCase{"InactiveObject", [](GameObject& object, bool on) { object.SetActive(on); }},
+                      RemovalCase{"InactiveParent", [](GameObject& object, bool on) {
+                        if (!object.parent()) object.SetParent(Engine::current().CreateGameObject("Level"));
+                        object.parent()->SetActive(on);
                       }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(PhysicsTest, KinematicCanBeSwitchedOnAndOffWhileRunning) {
   GameObject* o = Character("Owl", {0, 10, 0});
@@ -556,7 +558,7 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"DeactivatedInItsOwnHook", [](GameObject&, Recorder& self, Recorder&) {
                   self.onEvent = [](Recorder& r, const std::string&) { r.gameObject()->SetActive(false); };
                 }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 // ---------------------------------------------------------------- fixed steps
 

@@ -156,9 +156,9 @@ INSTANTIATE_TEST_SUITE_P(
     Files, BadStoreFileTest,
     ::testing::Values(
         BadFile{"Truncated", "corrupt",
-                [](SqlitePrefsTest& t, const std::string& path) {
+                [](SqlitePrefsTest& test, const std::string& path) {
                   {
-                    auto store = t.OpenStore();
+                    auto store = test.OpenStore();
                     for (int i = 0; i < 300; ++i) store->Set("key" + std::to_string(i), std::string(100, 'x'));
                   }
                   fs::resize_file(path, fs::file_size(path) / 2);
@@ -166,14 +166,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"Zeros", "corrupt", [](SqlitePrefsTest&, const std::string& path) { WriteFile(path, std::string(8192, '\0')); }},
         BadFile{"RandomBytes", "corrupt", [](SqlitePrefsTest&, const std::string& path) { WriteFile(path, RandomBytes(8192)); }},
         BadFile{"OtherSchema", "other-schema",
-                [](SqlitePrefsTest& t, const std::string& path) {
-                  t.Sql(path, "CREATE TABLE users (name TEXT); INSERT INTO users VALUES ('someone');");
+                [](SqlitePrefsTest& test, const std::string& path) {
+                  test.Sql(path, "CREATE TABLE users (name TEXT); INSERT INTO users VALUES ('someone');");
                 }},
         BadFile{"OurMarkWithoutTheTable", "corrupt",
-                [](SqlitePrefsTest& t, const std::string& path) {
-                  t.Sql(path, "PRAGMA application_id = 1668443490; PRAGMA user_version = 1; CREATE TABLE other (x);");
+                [](SqlitePrefsTest& test, const std::string& path) {
+                  test.Sql(path, "PRAGMA application_id = 1668443490; PRAGMA user_version = 1; CREATE TABLE other (x);");
                 }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(SqlitePrefsTest, DamagedFilesInTheSameSecondAreAllKept) {
   WriteFile(StorePath(), "first damaged file, long enough to not be a database at all........");

@@ -135,8 +135,12 @@ TEST_F(RenderGpuTest, TilesCostTheSameDrawCallsWhateverTheirNumber) {
     Render();
     EXPECT_EQ(renderer_->stats().instances, static_cast<size_t>(n));
     EXPECT_GT(renderer_->stats().drawn, 0u);
-    if (n > 1000) EXPECT_LT(renderer_->stats().drawn, static_cast<size_t>(n));  // the rows out of view are culled
-    if (drawCalls >= 0) EXPECT_EQ(renderer_->stats().drawCalls, drawCalls);
+    if (n > 1000) {
+      EXPECT_LT(renderer_->stats().drawn, static_cast<size_t>(n));  // the rows out of view are culled
+    }
+    if (drawCalls >= 0) {
+      EXPECT_EQ(renderer_->stats().drawCalls, drawCalls);
+    }
     drawCalls = renderer_->stats().drawCalls;
   }
   EXPECT_LE(drawCalls, 16);

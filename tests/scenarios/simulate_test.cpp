@@ -71,7 +71,9 @@ TEST_P(SimulateBuildTest, ThreeMatchesInARowAddUpAndReplayExactly) {
     EXPECT_EQ(matches[i]["seed"].get<uint64_t>(), 7u);
     // Every match starts from the run's store, whatever the matches before it won.
     EXPECT_EQ(matches[i]["coin_balance_before"].get<int>(), 0) << "a fresh store, not the player's";
-    if (i > 0) EXPECT_NE(matches[i]["match_seed"], matches[i - 1]["match_seed"]);
+    if (i > 0) {
+      EXPECT_NE(matches[i]["match_seed"], matches[i - 1]["match_seed"]);
+    }
   }
 
   const RunResult second = Simulate(args);

@@ -38,7 +38,9 @@ TEST(DeveloperToolsTest, FlyCameraTakesOverTheViewAndTurnsTheScenesSun) {
     EXPECT_FLOAT_EQ(main->fieldOfView, 50.0f);
     ASSERT_TRUE(fly->sun);
     EXPECT_NE(fly->sun->GetComponent<Light>(), nullptr);
-    if (light) EXPECT_EQ(fly->sun.get(), light);
+    if (light) {
+      EXPECT_EQ(fly->sun.get(), light);
+    }
     const Vector3 sunAngles = fly->sun->transform().eulerAngles();
     EXPECT_NEAR(fly->sunX, sunAngles.x, 1e-3f);
     EXPECT_NEAR(fly->sunY, sunAngles.y, 1e-3f);
