@@ -104,7 +104,7 @@ StoreFileCheck CheckStoreFile(const std::string& path, int schemaVersion) {
   const std::string uri = "file:" + UriPath(path) + (walBeside ? "?mode=ro" : "?mode=ro&immutable=1");
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-  const StoreFileCheck result =
+  StoreFileCheck result =
       rc == SQLITE_OK ? Classify(db, schemaVersion)
                       : StoreFileCheck{IsDamage(rc) ? StoreFileCheck::Kind::Damaged : StoreFileCheck::Kind::Unreadable,
                                        db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
