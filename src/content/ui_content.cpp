@@ -179,10 +179,10 @@ void ConnectController(const SceneUi& ui, GameController& controller) {
   Bind(root, "SettingsButton", c, &GameController::Settings);
   Bind(root, "SetNameButton", c, &GameController::SetPlayerName);
   // FIRST LEVEL stores level 0 and goes there at once; a match running now is given up.
-  Bind(root, "FirstLevelButton", c, [](GameController& controller) {
-    controller.Play();
+  Bind(root, "FirstLevelButton", c, [](GameController& target) {
+    target.Play();
     GameController::gameStarted = false;
-    controller.Restart();
+    target.Restart();
   });
   Bind(root, "SoundButton", c, &GameController::Sound);
 }
