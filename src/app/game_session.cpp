@@ -3,6 +3,7 @@
 #include "content/game_statics.h"
 #include "match/game_controller.h"
 #include "platform/physics/bullet_backend.h"
+#include "platform/prefs/prefs_store.h"
 #include "platform/sdk/ad_sdk.h"
 
 GameSession::GameSession(const GameSessionOptions& options)
@@ -12,7 +13,11 @@ GameSession::GameSession(const GameSessionOptions& options)
   engine_.SetInputSource(&input_);
   SceneOptions scene = options.scene;
   scene.spawnShuffle = &spawnShuffle_;
-  engine_.SetSceneBuilder(GameSceneBuilder(scene));
+  // A scene load is where the settings store tidies its files: nobody is playing just then.
+  engine_.SetSceneBuilder([build = GameSceneBuilder(scene)](Engine& engine, int sceneIndex) {
+    PrefsStore::active().Checkpoint();
+    build(engine, sceneIndex);
+  });
   engine_.LoadScene(0);
 }
 

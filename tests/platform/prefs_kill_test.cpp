@@ -17,7 +17,8 @@
 
 namespace {
 // Counts up under three keys of three types, and reports each value once all three are
-// committed. Runs until killed.
+// committed; every 16 values it checkpoints, as a scene load does, so kills also land in the
+// middle of a checkpoint and of the log's start-over. Runs until killed.
 [[noreturn]] void RunWriter(const std::string& path, int ackFd) {
   auto store = SqlitePrefsStore::Open(path).store;
   if (!store) _exit(3);
@@ -28,6 +29,7 @@ namespace {
     const bool stored = store->Set("Coin", value) && store->Set("PlayerName", std::to_string(value)) &&
                         store->Set("Speed", static_cast<float>(value));
     if (!stored || write(ackFd, &value, sizeof value) != sizeof value) _exit(4);
+    if (value % 16 == 0) store->Checkpoint();
   }
 }
 

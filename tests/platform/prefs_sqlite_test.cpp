@@ -87,6 +87,31 @@ TEST_F(SqlitePrefsTest, ValuesSurviveReopeningExactly) {
   EXPECT_TRUE(OpenStore()->All().empty());
 }
 
+// Writes only append to the log; the copy back into the main file waits for a checkpoint,
+// which also starts the log over so that the writes after it reuse its room.
+TEST_F(SqlitePrefsTest, WritesLeaveCheckpointsToTheSceneLoadAndTheLogStartsOverThere) {
+  auto store = OpenStore();
+  ASSERT_TRUE(store);
+  const std::string wal = StorePath() + "-wal";
+  const auto mainSize = fs::file_size(StorePath());
+  constexpr int kWrites = 1200;  // past SQLite's own checkpoint point of 1000 log pages
+  for (int i = 1; i <= kWrites; ++i) ASSERT_TRUE(store->Set("Coin", i));
+  const auto grown = fs::file_size(wal);
+  EXPECT_GT(grown, 1000u * 4096u) << "no write checkpointed on its own";
+  EXPECT_EQ(fs::file_size(StorePath()), mainSize);
+
+  store->Checkpoint();
+  for (int i = 1; i <= 50; ++i) ASSERT_TRUE(store->Set("Level", i));
+  EXPECT_EQ(fs::file_size(wal), grown) << "the log was reused from its beginning, not extended";
+  EXPECT_EQ(std::get<int32_t>(*store->Get("Coin")), kWrites);
+
+  store.reset();  // closing checkpoints what is left
+  EXPECT_FALSE(fs::exists(wal));
+  auto reopened = OpenStore();
+  EXPECT_EQ(std::get<int32_t>(*reopened->Get("Coin")), kWrites);
+  EXPECT_EQ(std::get<int32_t>(*reopened->Get("Level")), 50);
+}
+
 TEST_F(SqlitePrefsTest, ReadsOfTheWrongTypeOrAHandEditedValueGiveTheDefault) {
   PrefsStore::Install(OpenStore());
   PlayerPrefs::SetInt("Coin", 5);

@@ -21,6 +21,9 @@ class PrefsStore {
   virtual bool Set(const std::string& key, const PrefValue& value) = 0;
   virtual bool DeleteAll() = 0;
   virtual std::map<std::string, PrefValue> All() const = 0;
+  // A moment no player feels (a scene being built): the store may tidy up its files. Writes
+  // never wait for this; every one is committed when Set returns.
+  virtual void Checkpoint() {}
 
   // The store PlayerPrefs uses; a fresh memory store when none was installed.
   static PrefsStore& active();

@@ -105,7 +105,39 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::Open(const std::string& path) {
   return {nullptr, failed + " the stored settings " + path + ": " + error};
 }
 
-SqlitePrefsStore::SqlitePrefsStore(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {}
+SqlitePrefsStore::SqlitePrefsStore(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {
+  sqlite3_wal_hook(db_, &SqlitePrefsStore::OnCommit, this);  // replaces the automatic checkpoint
+}
+
+int SqlitePrefsStore::OnCommit(void* self, sqlite3*, const char*, int walPages) {
+  if (walPages >= kMaxWalPages) static_cast<SqlitePrefsStore*>(self)->Checkpoint();
+  return SQLITE_OK;
+}
+
+// Passive: copies what no reader still needs and never waits. Once the WAL is copied whole, the
+// next commit starts it over from its beginning, and that commit writes the WAL's header and
+// syncs it, which can take milliseconds. So the start-over is done here and now, by a commit
+// that writes the header page's own version number back unchanged.
+void SqlitePrefsStore::Checkpoint() {
+  int walFrames = 0;
+  int copied = 0;
+  const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &walFrames, &copied);
+  if (rc != SQLITE_OK) {
+    if (rc != SQLITE_BUSY) Log::Write(LogLevel::Warning, Str("cannot checkpoint the stored settings: ", sqlite3_errmsg(db_)));
+    return;
+  }
+  if (walFrames <= 0 || copied != walFrames) return;
+  sqlite3_stmt* read = nullptr;
+  int version = 0;
+  if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &read, nullptr) == SQLITE_OK && sqlite3_step(read) == SQLITE_ROW) {
+    version = sqlite3_column_int(read, 0);
+  }
+  sqlite3_finalize(read);
+  std::string error;
+  if (version > 0 && !Exec(db_, "PRAGMA user_version=" + std::to_string(version), error)) {
+    Log::Write(LogLevel::Warning, Str("cannot restart the stored settings' log: ", error));
+  }
+}
 
 SqlitePrefsStore::~SqlitePrefsStore() {
   for (sqlite3_stmt* stmt : {get_, set_, deleteAll_, all_}) sqlite3_finalize(stmt);
@@ -117,9 +149,8 @@ bool SqlitePrefsStore::Prepare() {
     return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) == SQLITE_OK;
   };
   return prepare("SELECT type, value FROM prefs WHERE key = ?1", &get_) &&
-         prepare("INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
-                 "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
-                 &set_) &&
+         // REPLACE rather than an upsert: the upsert builds and frees a scratch table every time.
+         prepare("INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", &set_) &&
          prepare("DELETE FROM prefs", &deleteAll_) &&
          prepare("SELECT key, type, value FROM prefs ORDER BY key", &all_);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The stored settings in a SQLite file: one table of typed keys, WAL journal with
 // synchronous=NORMAL, every write committed before it returns (it survives the process being
-// killed the moment after).
+// killed the moment after). Commits only append to the WAL; copying it back into the main file
+// (a checkpoint, with its syncs) waits for Checkpoint() at a scene load, or for closing, so no
+// write of the game stalls a frame. Only a WAL grown past kMaxWalPages is checkpointed at once.
 #include <memory>
 #include <string>
 
@@ -34,12 +36,17 @@ class SqlitePrefsStore final : public PrefsStore {
   bool Set(const std::string& key, const PrefValue& value) override;
   bool DeleteAll() override;
   std::map<std::string, PrefValue> All() const override;
+  void Checkpoint() override;
+
+  // About 16 MiB of 4 KiB pages: a bound on the WAL should no scene load come for a long time.
+  static constexpr int kMaxWalPages = 4096;
 
   const std::string& path() const { return path_; }
 
  private:
   SqlitePrefsStore(std::string path, sqlite3* db);
   bool Prepare();
+  static int OnCommit(void* self, sqlite3* db, const char* name, int walPages);
   std::optional<PrefValue> Decode(const std::string& key, sqlite3_stmt* row, int at) const;
 
   std::string path_;
