@@ -2,6 +2,8 @@
 //   menu   the scene as it starts
 //   match  a few seconds into a match, the autopilot playing
 //   end    the end panel after a match the autopilot played
+//   shop   the shop open on its skins (shop-animal, shop-skins, shop-faces: on that panel),
+//          with some coins to spend
 // It plays on a store in memory, so the player's saved game is not touched.
 #include <algorithm>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include "app/commands.h"
 #include "app/game_session.h"
 #include "content/tunables.h"
+#include "content/menu_content.h"
 #include "content/ui_content.h"
 #include "match/game_controller.h"
 #include "match/stored_keys.h"
@@ -31,7 +34,8 @@ constexpr float kMatchLimitSeconds = 300.0f;
 constexpr float kEndSettleSeconds = 1.5f;   // after the end, for the panel to settle
 constexpr int kStatsFrames = 41;  // their median is reported: one busy moment of the machine does not count
 
-enum class View { Menu, Match, End };
+enum class View { Menu, Match, End, ShopAnimal, ShopSkins, ShopFaces };
+constexpr int kShopCoins = 250;  // the balance the shop views show
 
 struct ScreenshotOptions {
   std::optional<View> view;
@@ -43,10 +47,11 @@ struct ScreenshotOptions {
 
 FlagTable ScreenshotFlags(ScreenshotOptions& o) {
   return FlagTable(
-      "crumble screenshot --view menu|match|end --out FILE [OPTIONS]",
+      "crumble screenshot --view menu|match|end|shop|shop-animal|shop-skins|shop-faces --out FILE [OPTIONS]",
       {
           Flag::Choice("--view", "the view to render (needed)", o.view,
-                 {{"menu", View::Menu}, {"match", View::Match}, {"end", View::End}}),
+                 {{"menu", View::Menu}, {"match", View::Match}, {"end", View::End}, {"shop", View::ShopSkins},
+                  {"shop-animal", View::ShopAnimal}, {"shop-skins", View::ShopSkins}, {"shop-faces", View::ShopFaces}}),
           Flag::Text("--out", "FILE", "the PNG to write (needed)", o.out),
           Flag::Size("--size", "image size in pixels (default 1280x720)", o.width, o.height, 16, kMaxSide),
           Flag::Number("--level", "N", "the level to show (default the first)", o.level, 0,
@@ -72,6 +77,15 @@ bool PlayTo(GameSession& session, View view, const Vector2& size, std::string& e
   session.input().SetScreenSize(size);
   for (int i = 0; i < 30; ++i) session.Frame(kFrame);  // the scene's start hooks, and it settles
   if (view == View::Menu) return true;
+  if (view == View::ShopAnimal || view == View::ShopSkins || view == View::ShopFaces) {
+    const char* tab = view == View::ShopSkins ? "SkinsTab" : view == View::ShopFaces ? "FacesTab" : nullptr;
+    if (!PressButton(kShopButton) || (tab && !PressButton(tab))) {
+      error = "the shop could not be opened";
+      return false;
+    }
+    for (int i = 0; i < 3; ++i) session.Frame(kFrame);  // the figures take their places
+    return true;
+  }
   if (!PressButton(kStartButton)) {
     error = "the start control could not be pressed";
     return false;
@@ -108,6 +122,7 @@ int RunScreenshot(const CommonOptions& options, const std::vector<std::string>& 
   }
   PrefsStore::Install(nullptr);
   if (o.level) Stored::Level.Set(*o.level);
+  if (o.view == View::ShopAnimal || o.view == View::ShopSkins || o.view == View::ShopFaces) Stored::Coin.Set(kShopCoins);
 
   std::unique_ptr<Window> window = Window::Open({.width = 64, .height = 64, .offscreen = true}, error);
   std::unique_ptr<Renderer> renderer = window ? Renderer::Create(error) : nullptr;

@@ -116,16 +116,15 @@ Joystick* BuildJoystick(Engine& engine) {
   rect->anchorMin = Vector2(0.0f, 0.0f);
   rect->anchorMax = Vector2(1.0f, 0.5f);
   rect->offsetMin = rect->offsetMax = Vector2(0.0f);
-  joystick->AddComponent<Image>()->sprite = "joystick";
   auto* stick = joystick->AddComponent<Joystick>();
   joystick->SetActive(false);
   return stick;
 }
 
 void AddControllerBuild(Engine& engine, GameObject* player, const Tunables& t, const MatchUi& ui,
-                        const Handle<Text>& nameLabel) {
+                        const Handle<Text>& nameLabel, Joystick* joystick) {
   auto* controller = player->AddComponent<PlayerController>();
-  controller->variableJoystick = BuildJoystick(engine);
+  controller->variableJoystick = joystick;
   controller->speed = t.Float("speed", 4.0f, 0.0f, 50.0f);
   controller->jumpForce = t.Float("jump_force", 200.0f, 0.0f, 2000.0f);
   controller->sounds = EffectClips();
@@ -151,7 +150,7 @@ void AddControllerBuild(Engine& engine, GameObject* player, const Tunables& t, c
 }
 
 void AddDragBuild(Engine& engine, GameObject* player, const Tunables& t, const Body& body, const MatchUi& ui,
-                  GameObject* nameTag) {
+                  GameObject* nameTag, Joystick* joystick) {
   GameObject* frontRayPoint = Child(engine, player, "FrontRayPoint",
                                     {0.0f, t.Float("probes.front_height", -0.3f, -3.0f, 3.0f),
                                      t.Float("probes.front_forward", 0.6f, 0.0f, 3.0f)});
@@ -168,6 +167,7 @@ void AddDragBuild(Engine& engine, GameObject* player, const Tunables& t, const B
   groundCheck->AddComponent<ControlPlayer>();
 
   if (PlayerManager* holder = FindHolder(engine)) {
+    holder->joystick = joystick;
     holder->frontRayPoint = frontRayPoint;
     holder->downTrigger = groundCheck;
     holder->coinText = ui.coinText;
@@ -235,9 +235,9 @@ GameObject* BuildPlayer(Engine& engine, PlayerBuild build, const MatchUi& ui) {
   if (auto* tag = nameTag->GetComponent<NameTag>()) tag->playerText = nameLabel;
 
   if (build == PlayerBuild::Drag) {
-    AddDragBuild(engine, player, t, body, ui, nameTag);
+    AddDragBuild(engine, player, t, body, ui, nameTag, BuildJoystick(engine));
   } else {
-    AddControllerBuild(engine, player, t, ui, nameLabel);
+    AddControllerBuild(engine, player, t, ui, nameLabel, BuildJoystick(engine));
   }
   return player;
 }

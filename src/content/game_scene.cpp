@@ -9,6 +9,7 @@
 #include "content/bots_content.h"
 #include "content/coins_content.h"
 #include "content/levels_content.h"
+#include "content/menu_content.h"
 #include "content/tools_content.h"
 #include "content/tunables.h"
 #include "content/ui_content.h"
@@ -92,9 +93,10 @@ void BuildGameScene(Engine& engine, const SceneOptions& options) {
   // Start hooks run in scene order, which matters twice here: the camera takes its offset from
   // the player before the controller's spawn moves the player, and the controller names the
   // player of a fresh install before the name tags show that name and keep it off the bots.
-  BuildMatchCamera(engine, vec3::kZero);  // the player is built at the origin
+  GameObject* camera = BuildMatchCamera(engine, vec3::kZero);  // the player is built at the origin
   GameController* controller = BuildController(engine, tunables, levels, ui, options.spawnShuffle);
   GameObject* player = BuildPlayer(engine, options.playerBuild, ui.match);
+  BuildMenu(engine, ui, camera);
   const std::vector<GameObject*> bots = BuildBots(engine, BotUi(ui.match), player);
   controller->characters.push_back(player);
   for (GameObject* bot : bots) controller->characters.push_back(bot);

@@ -57,6 +57,12 @@ void Flatten(const toml::table& table, const std::string& prefix,
       Flatten(*sub, key, out);
       continue;
     }
+    if (const auto* list = node.as_array()) {  // entries are keys "key.0", "key.1", ...
+      toml::table entries;
+      for (size_t i = 0; i < list->size(); ++i) entries.insert(std::to_string(i), *list->get(i));
+      Flatten(entries, key, out);
+      continue;
+    }
     if (auto f = node.value_exact<double>()) {
       value->v = *f;
     } else if (auto i = node.value_exact<int64_t>()) {
@@ -66,7 +72,7 @@ void Flatten(const toml::table& table, const std::string& prefix,
     } else if (auto b = node.value_exact<bool>()) {
       value->v = *b;
     } else {
-      continue;  // arrays and dates are not tunables
+      continue;  // dates are not tunables
     }
     out[key] = std::move(value);
   }
@@ -115,6 +121,8 @@ std::string Tunables::String(const std::string& key, const std::string& defaultV
   Log::Write(LogLevel::Warning, Str(source_, ":", it->second->line, ": ", key, " is not text; using the default"));
   return defaultValue;
 }
+
+bool Tunables::Has(const std::string& key) const { return values_->count(key) != 0; }
 
 bool Tunables::Bool(const std::string& key, bool defaultValue) const {
   auto it = values_->find(key);

@@ -17,6 +17,8 @@ class Tunables {
   int Int(const std::string& key, int defaultValue, int min, int max) const;
   std::string String(const std::string& key, const std::string& defaultValue) const;
   bool Bool(const std::string& key, bool defaultValue) const;
+  // Whether the file sets `key`. A list "key = [a, b]" sets "key.0" and "key.1".
+  bool Has(const std::string& key) const;
 
   struct Value;
 

@@ -4,65 +4,12 @@
 #include <string>
 
 #include "content/panel_animation.h"
+#include "content/ui_pieces.h"
 #include "match/game_controller.h"
 #include "platform/anim/animator.h"
 #include "match/stored_keys.h"
 
 namespace {
-
-struct Anchors {
-  Vector2 min, max;        // fractions of the parent
-  Vector2 offsetMin, offsetMax;  // reference pixels
-};
-
-const Color kPanelColor{0.05f, 0.05f, 0.12f, 0.88f};
-const Color kButtonColor{0.98f, 0.72f, 0.10f, 1.0f};
-const Color kTextColor{1.0f};
-
-GameObject* Rect(Engine& engine, const char* name, GameObject* parent, const Anchors& a) {
-  GameObject* object = engine.CreateGameObject(name, parent);
-  auto* rect = object->AddComponent<UIRect>();
-  rect->anchorMin = a.min;
-  rect->anchorMax = a.max;
-  rect->offsetMin = a.offsetMin;
-  rect->offsetMax = a.offsetMax;
-  return object;
-}
-
-// A rectangle centred on `anchor` of the parent, `size` reference pixels, moved by `offset`.
-Anchors At(Vector2 anchor, Vector2 size, Vector2 offset = Vector2(0.0f)) {
-  return {anchor, anchor, offset - size * 0.5f, offset + size * 0.5f};
-}
-
-const Anchors kFill{Vector2(0.0f), Vector2(1.0f), Vector2(0.0f), Vector2(0.0f)};
-
-Text* Label(Engine& engine, const char* name, GameObject* parent, const Anchors& a, std::string text,
-            float fontSize) {
-  auto* label = Rect(engine, name, parent, a)->AddComponent<Text>();
-  label->text = std::move(text);
-  label->fontSize = fontSize;
-  label->color = kTextColor;
-  return label;
-}
-
-GameObject* Panel(Engine& engine, const char* name, GameObject* parent, const Anchors& a) {
-  GameObject* panel = Rect(engine, name, parent, a);
-  auto* image = panel->AddComponent<Image>();
-  image->sprite = "panel";
-  image->color = kPanelColor;
-  return panel;
-}
-
-GameObject* ButtonObject(Engine& engine, const char* name, GameObject* parent, const Anchors& a,
-                         std::string caption) {
-  GameObject* object = Rect(engine, name, parent, a);
-  auto* image = object->AddComponent<Image>();
-  image->sprite = "button";
-  image->color = kButtonColor;
-  object->AddComponent<Button>();
-  if (!caption.empty()) Label(engine, "Caption", object, kFill, std::move(caption), 26.0f);
-  return object;
-}
 
 // Binds `name`'s button to an operation of the controller, skipped once the controller is gone.
 void Bind(GameObject* root, const std::string& name, const Handle<GameController>& controller,
@@ -113,9 +60,13 @@ SceneUi BuildUi(Engine& engine, PlayerBuild build) {
   ui.counterText2 = Label(engine, "CounterText2", start, At({0.5f, 0.62f}, {600, 140}, {4, -4}), "", 96.0f);
   ui.counterText2->color = Color(0.0f, 0.0f, 0.0f, 0.6f);
   ui.counterText = Label(engine, "CounterText", start, At({0.5f, 0.62f}, {600, 140}), "", 96.0f);
-  ButtonObject(engine, kStartButton, start, At({0.5f, 0.25f}, {320, 90}), "TAP TO PLAY")
-      ->GetComponent<Button>()->defaultFocus = true;
-  ButtonObject(engine, "GiftButton", start, At({0.0f, 1.0f}, {180, 70}, {110, -130}), "GIFT +200");
+  GameObject* play = ButtonObject(engine, kStartButton, start, At({0.5f, 0.0f}, {380, 110}, {0, 100}), "PLAY",
+                                  Color(0.36f, 0.82f, 0.30f, 1.0f));
+  play->GetChild(0)->GetComponent<Text>()->fontSize = 52.0f;
+  play->GetComponent<Button>()->defaultFocus = true;
+  GameObject* gift = ButtonObject(engine, "GiftButton", start, At({1.0f, 0.5f}, {150, 150}, {-120, -30}), "GIFT\n+200",
+                                  Color(0.95f, 0.35f, 0.45f, 1.0f));
+  gift->GetComponent<Image>()->sprite = "round";
 
   // In-game panel: the coin balance.
   GameObject* inGame = Rect(engine, "InGamePanel", canvas, kFill);

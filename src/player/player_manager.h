@@ -7,6 +7,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/component.h"
 #include "platform/render/material.h"
+#include "platform/ui/joystick.h"
 #include "platform/ui/ui.h"
 
 class PlayerManager final : public Component {
@@ -18,6 +19,7 @@ class PlayerManager final : public Component {
   Handle<GameObject> frontRayPoint;    // origin of the drag-steered player's front probe
   Handle<GameObject> downTrigger;      // a trigger below the player
   Handle<Text> coinText;               // coin label of the drag-steered player
+  Handle<Joystick> joystick;           // the on-screen joystick the menu shows as play begins
   std::vector<MaterialRef> faces;      // shared by all animals
   std::vector<MaterialRef> bunnyMats;  // skins per animal
   std::vector<MaterialRef> catMats;

@@ -55,7 +55,7 @@ done
 xdotool windowfocus --sync "$wid" 2>/dev/null
 sleep 1.5
 
-xdotool mousemove --window "$wid" 640 540 click 1  # the start control, bottom middle
+xdotool mousemove --window "$wid" 640 620 click 1  # the start control (PLAY), bottom middle
 sleep 4.5                                         # the countdown
 xdotool mousemove --window "$wid" 640 360 mousedown 1
 for step in $(seq 1 40); do

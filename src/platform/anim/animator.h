@@ -18,6 +18,9 @@ class Animator final : public Behaviour {
   int avatar() const { return avatar_; }
   void SetAvatar(int avatar) { avatar_ = avatar; }
 
+  // Whether the animation moves the object (root motion) rather than only posing it.
+  bool applyRootMotion = false;
+
   const std::string& state() const { return state_; }
   const std::string& previousState() const { return previous_; }
   float stateTime() const { return stateTime_; }  // seconds in the current state

@@ -54,6 +54,8 @@ void ScriptedInput::Poll(InputFrame& frame) {
   extraDelta_ = Vector2(0.0f);
   frame.pointer = pointer_;
   polledPointer_ = pointer_;
+  frame.scrollDelta = scroll_;
+  scroll_ = Vector2(0.0f);
   for (int k = 0; k < InputFrame::kKeys; ++k) {
     frame.keyDown[k] = keyPressedSincePoll_[k];
     frame.keyUp[k] = keyReleasedSincePoll_[k];
@@ -69,6 +71,7 @@ bool Input::GetMouseButton(int b) { return ValidButton(b) && Engine::current().i
 bool Input::GetMouseButtonDown(int b) { return ValidButton(b) && Engine::current().input().down[b]; }
 bool Input::GetMouseButtonUp(int b) { return ValidButton(b) && Engine::current().input().up[b]; }
 Vector2 Input::mousePosition() { return Engine::current().input().pointer; }
+Vector2 Input::mouseScrollDelta() { return Engine::current().input().scrollDelta; }
 Vector2 Input::screenSize() { return Engine::current().input().screenSize; }
 
 float Input::GetAxis(const std::string& name) {

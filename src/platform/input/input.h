@@ -21,6 +21,7 @@ class ScriptedInput final : public InputSource {
   void KeyDown(KeyCode key);
   void KeyUp(KeyCode key);
   void SetAxis(const std::string& name, float value);
+  void Scroll(const Vector2& notches) { scroll_ += notches; }
   void SetScreenSize(const Vector2& size) { screen_ = size; }
   bool pointerHeld(int button = 0) const { return button >= 0 && button < InputFrame::kButtons && held_[button]; }
   const Vector2& pointer() const { return pointer_; }
@@ -35,6 +36,7 @@ class ScriptedInput final : public InputSource {
   Vector2 pointer_{0.0f};
   Vector2 polledPointer_{0.0f};
   Vector2 extraDelta_{0.0f};
+  Vector2 scroll_{0.0f};
   std::array<bool, InputFrame::kKeys> keys_{};
   std::array<bool, InputFrame::kKeys> keyPressedSincePoll_{};
   std::array<bool, InputFrame::kKeys> keyReleasedSincePoll_{};
@@ -50,6 +52,7 @@ struct Input {
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);
   static Vector2 mousePosition();
+  static Vector2 mouseScrollDelta();
   static float GetAxis(const std::string& name);
   static bool GetKey(KeyCode key);
   static bool GetKeyDown(KeyCode key);

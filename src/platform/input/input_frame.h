@@ -24,6 +24,7 @@ struct InputFrame {
   std::array<bool, kButtons> up{};
   Vector2 pointer{0.0f};       // pixels, origin bottom left (as screen coordinates are)
   Vector2 pointerDelta{0.0f};  // pixels moved since the last frame
+  Vector2 scrollDelta{0.0f};   // mouse wheel notches this frame (y > 0: away from the user)
   std::array<bool, kKeys> keyHeld{};
   std::array<bool, kKeys> keyDown{};
   std::array<bool, kKeys> keyUp{};
@@ -37,6 +38,7 @@ struct InputFrame {
     keyDown.fill(false);
     keyUp.fill(false);
     pointerDelta = Vector2(0.0f);
+    scrollDelta = Vector2(0.0f);
   }
 };
 

@@ -1,6 +1,7 @@
 #include "platform/ui/imgui_sprites.h"
 
 #include <algorithm>
+#include <cmath>
 
 ImU32 ToImColor(const Color& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.x, c.y, c.z, c.w)); }
 
@@ -47,6 +48,37 @@ void DrawSprite(ImDrawList* list, const std::string& sprite, const ImVec2& min, 
     const ImU32 clear = ToImColor(Color(1, 1, 1, 0.0f));
     list->AddRectFilledMultiColor(ImVec2(min.x + round, min.y + lip), ImVec2(max.x - round, (min.y + max.y) * 0.5f),
                                   shine, shine, clear, clear);
+  } else if (sprite == "round") {  // a round button with a lip and a shine
+    const ImVec2 c((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f);
+    const float r = std::min(max.x - min.x, max.y - min.y) * 0.5f;
+    const float lip = std::max(2.0f, r * 0.08f);
+    list->AddCircleFilled(ImVec2(c.x, c.y + lip * 0.5f), r - lip * 0.5f, ToImColor(Shade(color, 0.65f)), 48);
+    list->AddCircleFilled(ImVec2(c.x, c.y - lip * 0.5f), r - lip * 0.5f, ToImColor(color), 48);
+    list->AddCircleFilled(ImVec2(c.x - r * 0.25f, c.y - r * 0.35f), r * 0.3f,
+                          ToImColor(Color(1, 1, 1, 0.18f * color.w)), 24);
+    list->AddCircle(c, r - lip * 0.5f, ToImColor(Color(1, 1, 1, 0.5f * color.w)), 48, std::max(1.5f, 2.5f * scale));
+  } else if (sprite == "coin") {  // a gold coin with a rim and a star
+    const ImVec2 c((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f);
+    const float r = std::min(max.x - min.x, max.y - min.y) * 0.5f;
+    const Color gold(1.0f, 0.8f, 0.15f, color.w);
+    list->AddCircleFilled(c, r, ToImColor(Shade(gold, 0.72f)), 32);
+    list->AddCircleFilled(c, r * 0.8f, ToImColor(gold), 32);
+    ImVec2 star[10];
+    for (int i = 0; i < 10; ++i) {
+      const float a = -1.5708f + static_cast<float>(i) * 0.6283f;
+      const float rr = (i % 2 == 0 ? 0.5f : 0.22f) * r;
+      star[i] = ImVec2(c.x + std::cos(a) * rr, c.y + std::sin(a) * rr);
+    }
+    const ImU32 ink = ToImColor(Shade(gold, 0.8f));
+    for (int i = 0; i < 10; i += 2) {
+      const ImVec2 tri[3] = {c, star[i], star[(i + 1) % 10]};
+      const ImVec2 tri2[3] = {c, star[(i + 9) % 10], star[i]};
+      list->AddConvexPolyFilled(tri, 3, ink);
+      list->AddConvexPolyFilled(tri2, 3, ink);
+    }
+  } else if (sprite == "frame") {  // an outlined window: what lies behind shows through
+    list->AddRectFilled(min, max, ToImColor(color), round);
+    list->AddRect(min, max, ToImColor(Color(1.0f, 1.0f, 1.0f, 0.55f)), round, 0, std::max(1.5f, 3.0f * scale));
   } else if (sprite == "sound_on" || sprite == "sound_off") {
     Speaker(list, min, max, color, sprite == "sound_on");
   } else {

@@ -16,6 +16,7 @@
 #include "platform/ui/gui.h"
 #include "platform/ui/imgui_sprites.h"
 #include "platform/ui/panel_view.h"
+#include "platform/ui/joystick.h"
 #include "platform/ui/ui.h"
 
 namespace {
@@ -84,8 +85,17 @@ class Painter {
 
   void Visit(const GameObject& object) {
     if (!object.activeSelf()) return;
-    if (const auto* rect = object.GetComponent<UIRect>(); rect && rect->enabled()) DrawControl(object, *rect);
+    const auto* rect = object.GetComponent<UIRect>();
+    if (rect && rect->enabled()) DrawControl(object, *rect);
+    // A scroll view clips what lies inside it to its own rectangle.
+    const auto* scroll = object.GetComponent<ScrollRect>();
+    const bool clip = rect && scroll && scroll->enabled();
+    if (clip) {
+      const Box box = ToBox(rect->Resolve(frame_.screen), frame_.screen.y);
+      list_->PushClipRect(box.min, box.max, true);
+    }
     for (const auto& child : object.children()) Visit(*child);
+    if (clip) list_->PopClipRect();
   }
 
   void DrawWorldLabels(const Engine& engine) {
@@ -164,10 +174,12 @@ class Painter {
     const auto* button = object.GetComponent<Button>();
     if (image && image->enabled()) {
       Color color = image->color;
+      if (button) color *= button->colors.normalColor * button->colors.colorMultiplier;
       if (button && !button->interactable) color = Color(Vector3(color) * 0.55f, color.w);
       DrawSprite(list_, image->sprite, box.min, box.max, color, scale_);
     }
     if (const auto* bar = object.GetComponent<Scrollbar>(); bar && bar->enabled()) DrawScrollbar(*bar, box);
+    if (const auto* stick = object.GetComponent<Joystick>(); stick && stick->enabled()) DrawJoystick(*stick, rect);
     if (const auto* field = object.GetComponent<InputField>(); field && field->enabled()) DrawField(*field, box);
     if (const auto* text = object.GetComponent<Text>(); text && text->enabled()) {
       DrawText(list_, font_, text->fontSize * scale_, text->text, box, text->alignment, text->color, true);
@@ -194,6 +206,22 @@ class Painter {
       handle.max.x = handle.min.x + length;
     }
     list_->AddRectFilled(handle.min, handle.max, ToImColor(Color(1.0f, 1.0f, 1.0f, 0.85f)), 6.0f * scale_);
+  }
+
+  // The stick where the drag began (at rest: low in the middle of its area), its knob pushed
+  // along the stick's value.
+  void DrawJoystick(const Joystick& stick, const UIRect& rect) {
+    const ScreenRect area = rect.Resolve(frame_.screen);
+    const float range = stick.handleRange * scale_;
+    const Vector2 base = stick.dragging() ? stick.dragOrigin()
+                                          : Vector2(area.x + area.width * 0.5f, area.y + std::min(area.height * 0.5f, range * 1.8f));
+    const ImVec2 centre(base.x, frame_.screen.y - base.y);
+    const Vector2 push = stick.Direction() * range;
+    const ImVec2 knob(centre.x + push.x, centre.y - push.y);
+    const float alpha = stick.dragging() ? 0.85f : 0.5f;
+    list_->AddCircleFilled(centre, range, ToImColor(Color(0.05f, 0.05f, 0.12f, 0.35f * alpha)), 48);
+    list_->AddCircle(centre, range, ToImColor(Color(1.0f, 1.0f, 1.0f, 0.7f * alpha)), 48, std::max(2.0f, 3.0f * scale_));
+    list_->AddCircleFilled(knob, range * 0.45f, ToImColor(Color(1.0f, 1.0f, 1.0f, 0.8f * alpha)), 32);
   }
 
   void DrawField(const InputField& field, const Box& box) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/engine.h"
+#include "platform/input/input.h"
 
 ScreenRect UIRect::Resolve(const Vector2& screen) const {
   ScreenRect parentRect{0.0f, 0.0f, screen.x, screen.y};
@@ -38,4 +39,37 @@ bool PressButton(const std::string& name) {
   GameObject* o = GameObject::Find(name);
   auto* button = o ? o->GetComponent<Button>() : nullptr;
   return button && button->Press();
+}
+
+float ScrollRect::ViewportHeight() const {
+  const auto* rect = GetComponent<UIRect>();
+  const Vector2 screen = Input::screenSize();
+  if (!rect || screen.y <= 0.0f) return 0.0f;
+  return rect->Resolve(screen).height * UIRect::kReferenceHeight / screen.y;
+}
+
+float ScrollRect::Offset() const {
+  const Scrollbar* bar = verticalScrollbar.get();
+  const float travel = std::max(0.0f, height - ViewportHeight());
+  return (1.0f - (bar ? bar->value : 1.0f)) * travel;
+}
+
+void ScrollRect::Update() {
+  Scrollbar* bar = verticalScrollbar.get();
+  const float viewport = ViewportHeight();
+  if (bar) {
+    bar->size = height > 0.0f ? std::clamp(viewport / height, 0.05f, 1.0f) : 1.0f;
+    const float wheel = Input::mouseScrollDelta().y;
+    const auto* rect = GetComponent<UIRect>();
+    if (wheel != 0.0f && rect && rect->Resolve(Input::screenSize()).Contains(Input::mousePosition())) {
+      bar->SetValue(bar->value + wheel * wheelStep * bar->size);
+    }
+  }
+  if (auto* rect = content ? content->GetComponent<UIRect>() : nullptr) {
+    const float offset = Offset();
+    rect->anchorMin = Vector2(0.0f, 1.0f);
+    rect->anchorMax = Vector2(1.0f, 1.0f);
+    rect->offsetMin = Vector2(rect->offsetMin.x, offset - height);
+    rect->offsetMax = Vector2(rect->offsetMax.x, offset);
+  }
 }

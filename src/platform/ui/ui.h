@@ -41,11 +41,23 @@ class Image final : public Component {
   Color color{1.0f};
 };
 
+// The tints of a button's image by state; the normal one is worn at rest.
+struct ColorBlock {
+  Color normalColor{1.0f};
+  Color highlightedColor{0.96f, 0.96f, 0.96f, 1.0f};
+  Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
+  Color selectedColor{0.96f, 0.96f, 0.96f, 1.0f};
+  Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+  float colorMultiplier = 1.0f;
+  float fadeDuration = 0.1f;
+};
+
 class Button final : public Component {
  public:
   bool interactable = true;
   // Takes the keyboard's and gamepad's focus when it appears (the screen's main action).
   bool defaultFocus = false;
+  ColorBlock colors;
   std::vector<std::function<void()>> onClick;
   // Fires the bound operations when the button is active and interactable; true if it fired.
   bool Press();
@@ -68,3 +80,21 @@ class InputField final : public Component {
 
 // Presses the active button on the object named `name`; false when there is none to press.
 bool PressButton(const std::string& name);
+
+// A scrolling view: its own rectangle is the viewport, which clips what is drawn and pressed
+// inside it; `content` (a child whose UIRect hangs from the viewport's top edge, `height`
+// reference pixels tall) slides up as the scroll bar's value goes from 1 (top) to 0 (bottom).
+class ScrollRect final : public Behaviour {
+ public:
+  void Update() override;
+  // The content offset for the current bar value, reference pixels; 0 at the top.
+  float Offset() const;
+
+  Handle<GameObject> content;
+  Handle<Scrollbar> verticalScrollbar;
+  float height = 0.0f;  // the content's height
+  float wheelStep = 0.25f;  // of a bar's length per notch of the mouse wheel
+
+ private:
+  float ViewportHeight() const;
+};

@@ -22,13 +22,18 @@ void DragTo(Scrollbar& bar, const Vector2& at, const Vector2& screen) {
   bar.SetValue(std::clamp(along / length, 0.0f, 1.0f));
 }
 
+// `clipped`: the point lies outside a scroll view this object is inside, so nothing in it is hit.
 template <class T>
-void FindTopmost(const GameObject& object, const Vector2& at, const Vector2& screen, T*& found) {
+void FindTopmost(const GameObject& object, const Vector2& at, const Vector2& screen, T*& found, bool clipped = false) {
   if (!object.activeSelf()) return;
-  if (auto* control = object.GetComponent<T>(); control && control->enabled()) {
-    if (const auto* rect = object.GetComponent<UIRect>(); rect && rect->Resolve(screen).Contains(at)) found = control;
+  const auto* rect = object.GetComponent<UIRect>();
+  if (auto* control = object.GetComponent<T>(); control && control->enabled() && !clipped) {
+    if (rect && rect->Resolve(screen).Contains(at)) found = control;
   }
-  for (const auto& child : object.children()) FindTopmost(*child, at, screen, found);
+  if (const auto* scroll = object.GetComponent<ScrollRect>(); scroll && scroll->enabled() && rect) {
+    clipped = clipped || !rect->Resolve(screen).Contains(at);
+  }
+  for (const auto& child : object.children()) FindTopmost(*child, at, screen, found, clipped);
 }
 
 // The topmost active control of type T whose rectangle holds `at`, or nullptr.

@@ -227,6 +227,9 @@ WindowEvents Window::Pump(ScriptedInput& input) {
         }
         break;
       }
+      case SDL_MOUSEWHEEL:
+        input.Scroll(Vector2(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)));
+        break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {

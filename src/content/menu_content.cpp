@@ -1,0 +1,369 @@
+#include "content/menu_content.h"
+
+#include <algorithm>
+#include <string>
+
+#include "content/shop_figures.h"
+#include "content/tunables.h"
+#include "content/ui_pieces.h"
+#include "match/game_controller.h"
+#include "menu/market_controller.h"
+#include "menu/menu.h"
+#include "menu/money_system.h"
+#include "platform/anim/animator.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace {
+
+const Color kPlayColor{0.36f, 0.82f, 0.30f, 1.0f};
+const Color kShopColor{0.62f, 0.38f, 0.92f, 1.0f};
+const Color kCardColor{0.10f, 0.09f, 0.22f, 0.92f};
+const Color kSelectColor{0.25f, 0.62f, 0.95f, 1.0f};
+const Color kBuyColor{0.36f, 0.82f, 0.30f, 1.0f};
+constexpr const char* kAnimalTitles[kAnimalCount] = {"BUNNY", "CAT", "BEAR"};
+
+// Where the shop's stage stands: far to the side, its camera looking away from the levels.
+const Vector3 kStage{-400.0f, 0.0f, 0.0f};
+constexpr float kCardWidth = 176.0f, kCardHeight = 270.0f, kCardGap = 12.0f;
+constexpr int kColumns = 3;
+
+// A select button under the buy button of the same card cannot be pressed while the buy button
+// shows: an item is selected only once it is owned.
+class CoveredButton final : public Behaviour {
+ public:
+  void Update() override {
+    auto* button = GetComponent<Button>();
+    const GameObject* over = cover.get();
+    if (button) button->interactable = !(over && over->activeSelf());
+  }
+  Handle<GameObject> cover;
+};
+
+// The shop's per-item controls, in the order the menu takes them.
+struct Card {
+  GameObject* figure = nullptr;  // the model holder
+  GameObject* slot = nullptr;
+  UIRect* spot = nullptr;
+  GameObject* buy = nullptr;
+  Text* price = nullptr;
+  GameObject* select = nullptr;
+  Text* selectText = nullptr;
+  GameObject* preview = nullptr;
+};
+
+MaterialRef StageMaterial(const char* name, const Color& color) { return std::make_shared<Material>(name, color); }
+
+GameObject* StageBlock(Engine& engine, const char* name, GameObject* parent, MeshKind mesh, const Vector3& at,
+                       const Vector3& size, const Color& color) {
+  GameObject* block = engine.CreateGameObject(name, parent);
+  block->transform().SetLocalPosition(at);
+  block->transform().SetLocalScale(size);
+  block->AddComponent<MeshRenderer>(mesh, StageMaterial(name, color));
+  return block;
+}
+
+// A figure slot on the stage: a model holder standing on the slot's origin.
+GameObject* FigureSlot(Engine& engine, GameObject* stage, const std::string& name, Card& card) {
+  card.slot = engine.CreateGameObject(name, stage);
+  card.slot->AddComponent<Animator>();
+  card.figure = BuildModelHolder(engine, card.slot, 0.0f);
+  return card.slot;
+}
+
+// The coin balance: a pill with a coin icon, shown on the home screen and in the shop.
+Text* BuildCoinBar(Engine& engine, GameObject* canvas) {
+  GameObject* bar = Panel(engine, "CoinBar", canvas, At({1.0f, 1.0f}, {220, 64}, {-130, -48}));
+  Picture(engine, "CoinIcon", bar, At({0.0f, 0.5f}, {48, 48}, {34, 0}), "coin");
+  Text* label = Label(engine, "MenuCoinText", bar, {{0, 0}, {1, 1}, {64, 0}, {-14, 0}}, "0", 34.0f);
+  label->alignment = TextAnchor::MiddleLeft;
+  return label;
+}
+
+// The title, Play, Shop and the gift over the start platform, and a place for the upgrades.
+GameObject* BuildHome(Engine& engine, GameObject* startPanel) {
+  GameObject* home = Rect(engine, kMenuHome, startPanel, kFill);
+  Text* shadow = Label(engine, "TitleShadow", home, At({0.5f, 1.0f}, {900, 140}, {5, -100}), "CRUMBLE", 112.0f);
+  shadow->color = Color(0.35f, 0.12f, 0.05f, 0.85f);
+  Text* title = Label(engine, "Title", home, At({0.5f, 1.0f}, {900, 140}, {0, -94}), "CRUMBLE", 112.0f);
+  title->color = Color(1.0f, 0.84f, 0.22f, 1.0f);
+  Label(engine, "Tagline", home, At({0.5f, 1.0f}, {900, 40}, {0, -170}), "the floor breaks - last one standing wins",
+        26.0f);
+  GameObject* shop = ButtonObject(engine, kShopButton, home, At({0.0f, 0.5f}, {150, 150}, {120, -30}), "SHOP", kShopColor);
+  shop->GetComponent<Image>()->sprite = "round";
+  if (auto* caption = shop->GetChild(0)->GetComponent<Text>()) caption->fontSize = 32.0f;
+  Rect(engine, kUpgradesAnchor, home, At({1.0f, 0.0f}, {420, 170}, {-230, 110}));
+  return home;
+}
+
+// The Play button's own countdown, at the foot of the screen where the joystick then shows:
+// child 0 is the shadow label, child 1 the label the menu counts on.
+Text* BuildCountdown(Engine& engine, GameObject* canvas) {
+  GameObject* overlay = Rect(engine, "MenuCountdown", canvas, At({0.5f, 0.0f}, {360, 150}, {0, 150}));
+  Text* shadow = Label(engine, "StartTextShadow", overlay, {{0, 0}, {1, 1}, {4, -4}, {4, -4}}, "", 88.0f);
+  shadow->color = Color(0.0f, 0.0f, 0.0f, 0.6f);
+  Text* label = Label(engine, "StartText", overlay, kFill, "", 88.0f);
+  label->color = Color(1.0f, 0.9f, 0.3f, 1.0f);
+  overlay->SetActive(false);
+  return label;
+}
+
+// A card's buttons and labels at the foot of a card: the price with its coin, and one button
+// place where BUY covers SELECT until the item is owned.
+void BuildCardFoot(Engine& engine, GameObject* cardObject, const std::string& kind, int i, Card& card) {
+  GameObject* priceRow = Rect(engine, "PriceRow", cardObject, At({0.5f, 0.0f}, {160, 34}, {0, 82}));
+  Picture(engine, "Coin", priceRow, At({0.0f, 0.5f}, {28, 28}, {40, 0}), "coin");
+  card.price = Label(engine, kind + "Price" + std::to_string(i), priceRow, {{0, 0}, {1, 1}, {60, 0}, {0, 0}}, "0", 24.0f);
+  card.price->alignment = TextAnchor::MiddleLeft;
+  const Anchors place = At({0.5f, 0.0f}, {156, 50}, {0, 36});
+  card.select = ButtonObject(engine, kind + "Select" + std::to_string(i), cardObject, place, "", kSelectColor);
+  card.selectText = Label(engine, kind + "SelectText" + std::to_string(i), card.select, kFill, "Select", 24.0f);
+  card.buy = ButtonObject(engine, kind + "Buy" + std::to_string(i), cardObject, place, "BUY", kBuyColor);
+  card.select->AddComponent<CoveredButton>()->cover = card.buy;
+}
+
+// One item card: the window its figure stands in (pressed to try the item on), its name, and
+// the foot.
+Card BuildCard(Engine& engine, GameObject* content, GameObject* stage, const std::string& kind, int i,
+               const std::string& name, bool withFoot) {
+  Card card;
+  const int row = i / kColumns, column = i % kColumns;
+  const float x = kCardGap + column * (kCardWidth + kCardGap);
+  const float y = -kCardGap - row * (kCardHeight + kCardGap);
+  GameObject* cardObject = Rect(engine, kind + "Card" + std::to_string(i), content,
+                                {{0, 1}, {0, 1}, {x, y - kCardHeight}, {x + kCardWidth, y}});
+  // Only the foot is filled: the figure stands in the open window above it.
+  const float footHeight = withFoot ? 104.0f : 60.0f;
+  GameObject* foot = Panel(engine, "Foot", cardObject, {{0, 0}, {1, 0}, {0, 0}, {0, footHeight + 28}});
+  foot->GetComponent<Image>()->color = kCardColor;
+  card.preview = Rect(engine, kind + "Preview" + std::to_string(i), cardObject,
+                      {{0, 0}, {1, 1}, {8, footHeight + 28}, {-8, -8}});
+  card.preview->AddComponent<Image>()->sprite = "frame";
+  card.preview->GetComponent<Image>()->color = Color(1.0f, 1.0f, 1.0f, 0.05f);
+  card.preview->AddComponent<Button>();
+  card.spot = card.preview->GetComponent<UIRect>();
+  Label(engine, "Name", cardObject, At({0.5f, 0.0f}, {170, 28}, {0, footHeight + 12}), name, 22.0f);
+  if (withFoot) BuildCardFoot(engine, cardObject, kind, i, card);
+  FigureSlot(engine, stage, kind + "Figure" + std::to_string(i), card);
+  return card;
+}
+
+struct Panel3 {
+  GameObject* panel = nullptr;
+  GameObject* content = nullptr;
+  UIRect* viewport = nullptr;
+  Scrollbar* bar = nullptr;
+};
+
+// A shop panel: a scroll view of `cards` cards with its bar on the right.
+Panel3 BuildScrollPanel(Engine& engine, GameObject* frame, const std::string& name, int cards) {
+  Panel3 p;
+  p.panel = Rect(engine, name, frame, kFill);
+  GameObject* viewport = Rect(engine, name + "View", p.panel, {{0, 0}, {1, 1}, {10, 10}, {-34, -10}});
+  p.viewport = viewport->GetComponent<UIRect>();
+  auto* scroll = viewport->AddComponent<ScrollRect>();
+  p.content = Rect(engine, name + "Content", viewport, {{0, 1}, {1, 1}, {0, -100}, {0, 0}});
+  scroll->content = p.content;
+  const int rows = (cards + kColumns - 1) / kColumns;
+  scroll->height = kCardGap + rows * (kCardHeight + kCardGap);
+  GameObject* barObject = Rect(engine, name + "ScrollBar", p.panel, {{1, 0}, {1, 1}, {-28, 14}, {-10, -14}});
+  p.bar = barObject->AddComponent<Scrollbar>();
+  p.bar->value = 1.0f;
+  scroll->verticalScrollbar = p.bar;
+  return p;
+}
+
+// The menu's own prices for the first items: "key = [...]" in the menu's tunables, each from 0
+// to the highest price a catalogue may hold.
+std::vector<int> PriceList(const Tunables& t, const std::string& key) {
+  std::vector<int> prices;
+  for (size_t i = 0; t.Has(key + "." + std::to_string(i)); ++i) {
+    prices.push_back(t.Int(key + "." + std::to_string(i), 0, 0, static_cast<int>(kMaxPrice)));
+  }
+  return prices;
+}
+
+void Bind(GameObject* object, const Handle<Menu>& menu, void (Menu::*op)()) {
+  OnClick(object, [menu, op] {
+    if (Menu* m = menu.get()) (m->*op)();
+  });
+}
+
+void Bind(GameObject* object, const Handle<Menu>& menu, void (Menu::*op)(int), int index) {
+  OnClick(object, [menu, op, index] {
+    if (Menu* m = menu.get()) (m->*op)(index);
+  });
+}
+
+// The market's display: a slot whose child 0 is a bunny model, five template bunnies wearing
+// skins 0 to 4 (the fifth with an animator), and the button that swaps them.
+void BuildMarket(Engine& engine, GameObject* stage, GameObject* shop, MarketController& market, ShopFigures& figures,
+                 const CharacterLooks& looks) {
+  GameObject* templates = engine.CreateGameObject("MarketTemplates", stage);
+  for (size_t i = 0; i < 5; ++i) {
+    GameObject* model = BuildModelHolder(engine, templates, 0.0f);
+    model->GetChild(1)->SetActive(false);
+    model->GetChild(2)->SetActive(false);
+    const MaterialRef& skin = looks.skins[0][std::min(i, looks.skins[0].size() - 1)];
+    model->GetChild(0)->GetChild(1)->GetChild(0)->GetComponent<SkinnedMeshRenderer>()->SetSharedMaterial(skin);
+    if (i == 4) model->AddComponent<Animator>();
+    market.bunnySkins.push_back(model);
+  }
+  templates->SetActive(false);
+  GameObject* display = engine.CreateGameObject("MarketDisplay", stage);
+  GameObject* model = BuildModelHolder(engine, display, 0.0f);
+  model->GetChild(1)->SetActive(false);
+  model->GetChild(2)->SetActive(false);
+  market.player = display;
+  GameObject* spot = Rect(engine, "MarketSpot", shop, At({0.0f, 0.0f}, {130, 170}, {90, 170}));
+  figures.figures.push_back({display, spot->GetComponent<UIRect>(), nullptr, 7.0f, 0.8f, false});
+  GameObject* button = ButtonObject(engine, "ChooseSkinButton", shop, At({0.0f, 0.0f}, {150, 46}, {90, 48}), "SURPRISE");
+  const Handle<MarketController> m = &market;
+  OnClick(button, [m] {
+    if (MarketController* c = m.get()) c->ChooseSkin();
+  });
+}
+
+}  // namespace
+
+void BuildMenu(Engine& engine, const SceneUi& ui, GameObject* mainCamera) {
+  GameObject* canvas = ui.canvas.get();
+  GameObject* startPanel = ui.startPanel.get();
+  if (!canvas || !startPanel) return;
+  const Tunables t = Tunables::Load("menu");
+  const CharacterLooks& looks = Looks();
+  const size_t skinCount = looks.skinNames.size(), faceCount = looks.faceNames.size();
+
+  GameObject* holder = engine.CreateGameObject("Menu");
+  auto* menu = holder->AddComponent<Menu>();
+  const Handle<Menu> m = menu;
+
+  // Home screen.
+  GameObject* home = BuildHome(engine, startPanel);
+  menu->mainMenu = startPanel;
+  menu->mainCam = mainCamera;
+  if (mainCamera && !mainCamera->GetComponent<Animator>()) mainCamera->AddComponent<Animator>();
+  menu->coinText = BuildCoinBar(engine, canvas);
+  menu->gameCoinText = ui.match.coinText;
+  menu->StartText = BuildCountdown(engine, canvas);
+  menu->shopButton = GameObject::Find(kShopButton);
+  Bind(menu->shopButton.get(), m, &Menu::Shop);
+  // Play: the menu's countdown runs beside the match's, and the home screen gives way to the
+  // match's own labels.
+  GameObject* inGame = ui.match.inGamePanel.get();
+  if (inGame) inGame->SetActive(false);
+  const std::vector<Handle<GameObject>> hiddenAtPlay = {home, menu->coinText->gameObject()->parent(),
+                                                        GameObject::Find(kStartButton), GameObject::Find("GiftButton")};
+  const Handle<GameObject> hud = inGame;
+  OnClick(GameObject::Find(kStartButton), [m, hiddenAtPlay, hud] {
+    if (Menu* menuNow = m.get()) menuNow->Play();
+    for (const Handle<GameObject>& hidden : hiddenAtPlay) {
+      if (GameObject* o = hidden.get()) o->SetActive(false);
+    }
+    if (GameObject* o = hud.get()) o->SetActive(true);
+  });
+
+  // Shop screen: the stage and its camera, then the screen over it.
+  GameObject* stage = engine.CreateGameObject("ShopStage");
+  stage->transform().SetPosition(kStage);
+  stage->transform().SetEulerAngles({0.0f, -90.0f, 0.0f});  // its forward (+z) points along world -x
+  StageBlock(engine, "Backdrop", stage, MeshKind::Box, {0, 4, 14}, {80, 30, 0.5f}, Color(0.22f, 0.16f, 0.42f, 1.0f));
+  GameObject* camObject = engine.CreateGameObject("ShopCamera", stage);
+  camObject->transform().SetLocalPosition({0.0f, 1.6f, 0.0f});
+  auto* shopCamera = camObject->AddComponent<Camera>();
+  shopCamera->fieldOfView = 40.0f;
+  shopCamera->depth = 1;
+  shopCamera->background = Color(0.22f, 0.16f, 0.42f, 1.0f);
+  camObject->SetActive(false);
+  menu->cam = camObject;
+
+  GameObject* shop = Rect(engine, kShopMenu, canvas, kFill);
+  menu->shopMenu = shop;
+  Label(engine, "ShopTitle", shop, At({0.25f, 1.0f}, {400, 80}, {0, -52}), "SHOP", 64.0f)->color =
+      Color(1.0f, 0.84f, 0.22f, 1.0f);
+  GameObject* previewSpot = Rect(engine, "PreviewSpot", shop, {{0.02f, 0.1f}, {0.48f, 0.86f}, {0, 0}, {0, 0}});
+  Card previewCard;
+  FigureSlot(engine, stage, "PreviewFigure", previewCard);
+  StageBlock(engine, "Pedestal", previewCard.slot, MeshKind::Cylinder, {0, -0.05f, 0}, {1.4f, 0.05f, 1.4f},
+             Color(0.92f, 0.9f, 0.96f, 1.0f));
+  menu->previewObject = previewCard.figure;
+  auto* figures = stage->AddComponent<ShopFigures>();
+  figures->camera = shopCamera;
+  figures->figures.push_back({previewCard.slot, previewSpot->GetComponent<UIRect>(), nullptr, 9.0f, 0.62f, true});
+
+  GameObject* frame = Rect(engine, "ShopFrame", shop, {{0.5f, 0.0f}, {1.0f, 1.0f}, {8, 16}, {-16, -182}});
+  GameObject* close = ButtonObject(engine, kCloseShopButton, shop, At({1.0f, 1.0f}, {64, 64}, {-48, -148}), "X",
+                                   Color(0.92f, 0.3f, 0.3f, 1.0f));
+  close->GetComponent<Image>()->sprite = "round";
+  Bind(close, m, &Menu::Close);
+
+  menu->Buttoncolors = {Color(0.55f, 0.55f, 0.62f, 1.0f), Color(1.0f)};
+  const char* tabNames[3] = {"AnimalTab", "SkinsTab", "FacesTab"};
+  const char* tabCaptions[3] = {"ANIMAL", "SKINS", "FACES"};
+  void (Menu::*tabOps[3])() = {&Menu::AnimalTypeMenuButton, &Menu::SkinMenuButton, &Menu::FaceMenuButton};
+  const size_t cardCounts[3] = {static_cast<size_t>(kAnimalCount), skinCount, faceCount};
+  const char* panelNames[3] = {"AnimalPanel", "SkinPanel", "FacePanel"};
+  for (int p = 0; p < 3; ++p) {
+    GameObject* tab = ButtonObject(engine, tabNames[p], frame, At({0.0f, 1.0f}, {170, 56}, {94 + 180.0f * p, 36}),
+                                   tabCaptions[p]);
+    menu->PanelButtons.push_back(tab);
+    Bind(tab, m, tabOps[p]);
+    Panel3 panel = BuildScrollPanel(engine, frame, panelNames[p], static_cast<int>(cardCounts[p]));
+    menu->Panels.push_back(panel.panel);
+    menu->ScrollBars.push_back(panel.bar);
+    for (size_t i = 0; i < cardCounts[p]; ++i) {
+      const int index = static_cast<int>(i);
+      if (p == 0) {
+        Card card = BuildCard(engine, panel.content, stage, "Animal", index, kAnimalTitles[i], false);
+        GameObject* select = ButtonObject(engine, "AnimalSelect" + std::to_string(i), card.preview->parent(),
+                                          At({0.5f, 0.0f}, {156, 50}, {0, 34}), "", kSelectColor);
+        menu->atypesTexts.push_back(Label(engine, "AnimalSelectText" + std::to_string(i), select, kFill, "Select", 24.0f));
+        Bind(select, m, &Menu::SelectAnimalType, index);
+        Bind(card.preview, m, &Menu::SelectAnimalType, index);
+        // The animal figures always show their own animal, in its first coat.
+        for (int a = 0; a < kAnimalCount; ++a) card.figure->GetChild(static_cast<size_t>(a))->SetActive(a == index);
+        figures->figures.push_back({card.slot, card.spot, panel.viewport, 6.0f, 0.9f, false});
+        continue;
+      }
+      const bool skins = p == 1;
+      Card card = BuildCard(engine, panel.content, stage, skins ? "Skin" : "Face", index,
+                            skins ? looks.skinNames[i] : looks.faceNames[i], true);
+      figures->figures.push_back({card.slot, card.spot, panel.viewport, 6.0f, 0.9f, false});
+      if (skins) {
+        menu->CharacterTypes.push_back(card.figure);
+        menu->BuyButtons.push_back(card.buy);
+        menu->PriceText.push_back(card.price);
+        menu->SelectButtons.push_back(card.select);
+        menu->SelectText.push_back(card.selectText);
+        menu->PreviewButtons.push_back(card.preview);
+        Bind(card.buy, m, &Menu::Buy, index);
+        Bind(card.select, m, &Menu::SelectSkin, index);
+        Bind(card.preview, m, &Menu::Preview, index);
+      } else {
+        menu->FCharacterTypes.push_back(card.figure);
+        menu->FBuyButtons.push_back(card.buy);
+        menu->FPriceText.push_back(card.price);
+        menu->FSelectButtons.push_back(card.select);
+        menu->FSelectText.push_back(card.selectText);
+        menu->FPreviewButtons.push_back(card.preview);
+        Bind(card.buy, m, &Menu::BuyFace, index);
+        Bind(card.select, m, &Menu::SelectFace, index);
+        Bind(card.preview, m, &Menu::PreviewFace, index);
+      }
+    }
+  }
+  menu->BunnyMaterials = looks.skins[0];
+  menu->CatMaterials = looks.skins[1];
+  menu->BearMaterials = looks.skins[2];
+  menu->FaceMaterials = looks.faces;
+  menu->BunnyPrices = PriceList(t, "skins.bunny_prices");
+  menu->CatPrices = PriceList(t, "skins.cat_prices");
+  menu->BearPrices = PriceList(t, "skins.bear_prices");
+  menu->Prices = PriceList(t, "faces.prices");
+  shop->SetActive(false);
+
+  // Beside the shop: the match's coin label filled once at start, and the plain model swap of
+  // a small display figure (its button swaps in the fifth of five bunny models).
+  holder->AddComponent<MoneySystem>()->moneyText = ui.match.coinText;
+  BuildMarket(engine, stage, shop, *holder->AddComponent<MarketController>(), *figures, looks);
+}

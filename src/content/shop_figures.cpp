@@ -1,0 +1,41 @@
+#include "content/shop_figures.h"
+
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/render/camera_view.h"
+
+namespace {
+bool Inside(const ScreenRect& outer, const ScreenRect& inner) {
+  return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f && inner.x + inner.width <= outer.x + outer.width + 0.5f &&
+         inner.y + inner.height <= outer.y + outer.height + 0.5f;
+}
+}  // namespace
+
+void ShopFigures::Update() {
+  Camera* cam = camera.get();
+  const Vector2 screen = Input::screenSize();
+  if (!cam || screen.x <= 0.0f || screen.y <= 0.0f) return;
+  turned_ = std::fmod(turned_ + turnSpeed * Time::unscaledDeltaTime(), 360.0f);
+  const CameraView view = CameraView::Of(*cam, screen);
+  const Vector3 forward = view.forward();
+  const float unitsPerPixelAtOne = 2.0f * std::tan(glm::radians(cam->fieldOfView) * 0.5f) / screen.y;
+  for (const Figure& f : figures) {
+    GameObject* slot = f.slot.get();
+    const UIRect* spot = f.spot.get();
+    if (!slot || !spot) continue;
+    const ScreenRect rect = spot->Resolve(screen);
+    const UIRect* clip = f.clip.get();
+    const bool shown = cam->gameObject()->activeInHierarchy() && spot->gameObject()->activeInHierarchy() &&
+                       (!clip || Inside(clip->Resolve(screen), rect));
+    if (slot->activeSelf() != shown) slot->SetActive(shown);
+    if (!shown) continue;
+    const ViewRay ray = view.ScreenPointToRay({rect.x + rect.width * 0.5f, rect.y + rect.height * (1.0f - f.fill) * 0.5f});
+    const float along = glm::dot(ray.direction, forward);
+    if (along <= 0.0f) continue;
+    slot->transform().SetPosition(ray.origin + ray.direction * (f.depth / along));
+    const float scale = rect.height * f.fill * unitsPerPixelAtOne * f.depth / figureHeight;
+    slot->transform().SetLocalScale(Vector3(scale));
+    slot->transform().SetEulerAngles({0.0f, facing + (f.turns ? turned_ : -12.0f), 0.0f});
+  }
+}

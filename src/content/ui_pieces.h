@@ -1,0 +1,36 @@
+#pragma once
+// The pieces every screen of the UI is built from: anchored rectangles, labels, panels and
+// buttons in the game's colours.
+#include <functional>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/ui/ui.h"
+
+struct Anchors {
+  Vector2 min, max;              // fractions of the parent
+  Vector2 offsetMin, offsetMax;  // reference pixels
+};
+
+inline const Color kPanelColor{0.05f, 0.05f, 0.12f, 0.88f};
+inline const Color kButtonColor{0.98f, 0.72f, 0.10f, 1.0f};
+inline const Color kTextColor{1.0f};
+inline const Anchors kFill{Vector2(0.0f), Vector2(1.0f), Vector2(0.0f), Vector2(0.0f)};
+
+// A rectangle centred on `anchor` of the parent, `size` reference pixels, moved by `offset`.
+inline Anchors At(Vector2 anchor, Vector2 size, Vector2 offset = Vector2(0.0f)) {
+  return {anchor, anchor, offset - size * 0.5f, offset + size * 0.5f};
+}
+
+GameObject* Rect(Engine& engine, const std::string& name, GameObject* parent, const Anchors& a);
+Text* Label(Engine& engine, const std::string& name, GameObject* parent, const Anchors& a, std::string text,
+            float fontSize);
+GameObject* Panel(Engine& engine, const std::string& name, GameObject* parent, const Anchors& a);
+// A button with the "button" sprite in `color` and a centred caption (none when empty).
+GameObject* ButtonObject(Engine& engine, const std::string& name, GameObject* parent, const Anchors& a,
+                         std::string caption, const Color& color = kButtonColor);
+// An image with `sprite` (a coin icon, a frame) filling `a`.
+Image* Picture(Engine& engine, const std::string& name, GameObject* parent, const Anchors& a,
+               const std::string& sprite, const Color& color = Color(1.0f));
+// Adds `fn` to the button on `object`.
+void OnClick(GameObject* object, std::function<void()> fn);
