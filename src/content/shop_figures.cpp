@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/input/input.h"
 #include "platform/render/camera_view.h"
 
 namespace {
