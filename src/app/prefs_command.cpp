@@ -1,6 +1,11 @@
 // crumble prefs list | get KEY | set KEY int|float|string VALUE | reset
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/commands.h"
 #include "app/flags.h"
@@ -10,13 +15,71 @@
 #include "platform/prefs/prefs_store.h"
 
 namespace {
-// No flags: the words are the action and its arguments ("-5" is a value; `--` before a value
-// that starts with "--").
-const FlagTable kFlags("crumble prefs list | get KEY | set KEY int|float|string VALUE | reset", {});
+// The words are the action and its arguments ("-5" is a value; `--` before a value that starts
+// with "--").
+FlagTable PrefsFlags(bool& force) {
+  return FlagTable("crumble prefs list | get KEY | set KEY int|float|string VALUE [--force] | reset",
+                   {Flag::Switch("--force", "set a key that is not one of the game's settings", force)});
+}
 
 int Usage(const std::string& problem) {
-  std::fprintf(stderr, "crumble prefs: %s\n\n%s", problem.c_str(), kFlags.Usage().c_str());
+  bool unused = false;
+  std::fprintf(stderr, "crumble prefs: %s\n\n%s", problem.c_str(), PrefsFlags(unused).Usage().c_str());
   return kExitUsage;
+}
+
+const char* TypeWord(StoredType type) {
+  switch (type) {
+    case StoredType::Int: return "int";
+    case StoredType::Float: return "float";
+    case StoredType::String: return "string";
+  }
+  return "int";
+}
+
+// Edits (insert, delete, replace) from `a` to `b`, letter case ignored.
+size_t Distance(std::string_view a, std::string_view b) {
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
+                        std::tolower(static_cast<unsigned char>(b[j - 1]));
+      const size_t next = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+      diagonal = row[j];
+      row[j] = next;
+    }
+  }
+  return row[b.size()];
+}
+
+// The game's keys a misspelling of `key` may have meant, nearest first.
+std::string NearNames(const std::string& key) {
+  const size_t limit = std::max<size_t>(2, key.size() / 4);
+  std::vector<std::pair<size_t, std::string>> near;
+  for (const StoredKey& known : StoredKeys()) {
+    const size_t d = Distance(key, known.name);
+    if (d <= limit) near.emplace_back(d, known.name);
+  }
+  std::stable_sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::string text;
+  for (const auto& [d, name] : near) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
+// A set that the game would not read back as written: a known key with another type, or a key
+// the game does not use (unless forced). The problem, or nullopt.
+std::optional<std::string> CheckKey(const std::string& key, const std::string& type, bool force) {
+  if (const auto known = FindStoredKey(key)) {
+    if (type == TypeWord(known->type)) return std::nullopt;
+    return "\"" + key + "\" is stored as " + TypeWord(known->type) + ", not " + type;
+  }
+  if (force) return std::nullopt;
+  const std::string near = NearNames(key);
+  return "\"" + key + "\" is not one of the game's settings" + (near.empty() ? "" : " (did you mean " + near + "?)") +
+         "; --force stores it anyway";
 }
 
 // VALUE read as the type word says; nullopt when it is not a value of that type.
@@ -59,7 +122,8 @@ int Get(const std::string& key) {
 
 int RunPrefs(const CommonOptions& options, const std::vector<std::string>& words) {
   std::vector<std::string> args;
-  if (const auto exit = ParseCommandFlags("prefs", kFlags, words, &args)) return *exit;
+  bool force = false;
+  if (const auto exit = ParseCommandFlags("prefs", PrefsFlags(force), words, &args)) return *exit;
   if (args.empty()) return Usage("missing action");
   const std::string& action = args[0];
   const size_t wanted = action == "get" ? 2 : action == "set" ? 4 : 1;
@@ -72,8 +136,11 @@ int RunPrefs(const CommonOptions& options, const std::vector<std::string>& words
     if (args[2] != "int" && args[2] != "float" && args[2] != "string") {
       return Usage("unknown type \"" + args[2] + "\" (int, float or string)");
     }
+    if (const auto problem = CheckKey(args[1], args[2], force)) return Usage(*problem);
     value = ParseValue(args[2], args[3]);
     if (!value) return Usage("\"" + args[3] + "\" is not a valid " + args[2]);
+  } else if (force) {
+    return Usage("--force goes with set only");
   }
 
   if (const auto error = OpenDataDir(options)) {

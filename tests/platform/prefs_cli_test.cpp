@@ -73,6 +73,33 @@ TEST_F(PrefsCliTest, SetGetListAndReset) {
   EXPECT_EQ(Prefs({"get", "Difficult"}).out, "2\n");
 }
 
+// A set the game would not read back: a known key takes only its own type, and a key the game
+// does not use needs --force; the message names the expected type, or the near names.
+TEST_F(PrefsCliTest, SetChecksTheKeyTable) {
+  const struct {
+    std::vector<std::string> args;
+    int code;
+    const char* message;  // in stderr
+  } cases[] = {
+      {{"set", "Coin", "float", "3"}, 2, "\"Coin\" is stored as int, not float"},
+      {{"set", "PlayerName", "int", "5"}, 2, "\"PlayerName\" is stored as string, not int"},
+      {{"set", "Speed", "int", "1"}, 2, "stored as float"},
+      {{"set", "1Bought3", "string", "x"}, 2, "stored as int"},
+      {{"set", "Coim", "int", "3"}, 2, "not one of the game's settings (did you mean Coin?)"},
+      {{"set", "difficult", "int", "1"}, 2, "did you mean Difficult?"},
+      {{"set", "Xyzzy", "int", "3"}, 2, "--force stores it anyway"},
+      {{"set", "Coin", "float", "3", "--force"}, 2, "stored as int, not float"},
+      {{"set", "Xyzzy", "int", "3", "--force"}, 0, ""},
+      {{"set", "2Bought11", "int", "1"}, 0, ""},
+  };
+  for (const auto& c : cases) {
+    const Result r = Prefs(c.args);
+    EXPECT_EQ(r.code, c.code) << c.args[1];
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(Prefs({"list"}).out, "2Bought11 int 1\nXyzzy int 3\n");
+}
+
 TEST_F(PrefsCliTest, UsageErrorsExitWithTwoAndLeaveTheStoreAlone) {
   ASSERT_EQ(Prefs({"set", "Coin", "int", "7"}).code, 0);
   const std::vector<std::vector<std::string>> cases = {
@@ -93,6 +120,7 @@ TEST_F(PrefsCliTest, UsageErrorsExitWithTwoAndLeaveTheStoreAlone) {
       {"--seed", "12x", "prefs", "list"},
       {"--log-level", "loud", "prefs", "list"},
       {"prefs", "list", "--data-dir"},
+      {"prefs", "get", "Coin", "--force"},
   };
   for (auto args : cases) {
     std::string shown;
