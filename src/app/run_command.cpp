@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -125,7 +126,7 @@ bool ParseStep(const std::string& text, Step& step, std::string& error) {
     const bool ok = ParseFloat(words[1], amount) && amount >= 0.0f && amount <= 86400.0f &&
                     (step.verb == "wait" || amount == std::floor(amount));
     if (!ok) {
-      error = step.verb == "wait" ? "wait takes seconds from 0 to 86400" : "frames takes a whole number";
+      error = step.verb == "wait" ? "wait takes seconds from 0 to 86400" : "frames takes a whole number from 0 to 86400";
       return false;
     }
     step.frames = static_cast<int>(step.verb == "wait" ? std::lround(amount / kFrame) : amount);
@@ -133,6 +134,35 @@ bool ParseStep(const std::string& text, Step& step, std::string& error) {
   }
   error = "unknown step \"" + step.verb + "\"";
   return false;
+}
+
+// A script is a short text: anything longer is not one (a device, a log, a slip of the path).
+constexpr std::streamsize kMaxScriptBytes = 1 << 20;
+
+// The whole text of the script at `path`; false with `error` when it cannot be read.
+bool ReadScript(const std::string& path, std::string& text, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = "cannot read " + path + ": it is a directory";
+    return false;
+  }
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    error = "cannot read " + path;
+    return false;
+  }
+  text.assign(static_cast<size_t>(kMaxScriptBytes) + 1, '\0');
+  file.read(text.data(), kMaxScriptBytes + 1);
+  if (file.bad()) {
+    error = "cannot read " + path;
+    return false;
+  }
+  text.resize(static_cast<size_t>(file.gcount()));
+  if (file.gcount() > kMaxScriptBytes) {
+    error = path + " is too long for a script: at most " + std::to_string(kMaxScriptBytes) + " bytes (1 MiB)";
+    return false;
+  }
+  return true;
 }
 
 // The state a tester checks: the match statics, the stored progress, the player, and the text
@@ -201,11 +231,12 @@ int RunScript(const CommonOptions& options, const std::vector<std::string>& args
   const std::string& path = positional[0];
   std::string error;
 
-  std::ifstream file(path);
-  if (!file) {
-    std::fprintf(stderr, "crumble run: cannot read %s\n", path.c_str());
+  std::string text;
+  if (!ReadScript(path, text, error)) {
+    std::fprintf(stderr, "crumble run: %s\n", error.c_str());
     return kExitFailure;
   }
+  std::istringstream file(text);
   std::vector<Step> steps;
   int lineNumber = 0;
   for (std::string line; std::getline(file, line);) {

@@ -1,6 +1,8 @@
 #include "content/tunables.h"
 
+#include <algorithm>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <toml++/toml.h>
 #include <variant>
@@ -16,6 +18,44 @@ struct Tunables::Value {
 namespace {
 void Flatten(const toml::table& table, const std::string& prefix,
              std::map<std::string, std::shared_ptr<Tunables::Value>>& out);
+
+// Every key the game reads from each tunables file ("section.key" for a key in [section]).
+const std::map<std::string, std::set<std::string>>& KnownKeys() {
+  static const std::map<std::string, std::set<std::string>> keys = {
+      {"player",
+       {"speed", "jump_force", "drag.speed", "drag.jump_force", "body.mass", "body.drag", "body.capsule_radius",
+        "body.capsule_height", "body.foot_lift", "probes.bunny_ray_forward", "probes.bunny_ray_height",
+        "probes.front_forward", "probes.front_height", "ground_check.half_height", "ground_check.width",
+        "label.height", "camera.follow_speed", "camera.offset_x", "camera.offset_y", "camera.offset_z"}},
+      {"bots",
+       {"speed", "body.mass", "body.capsule_radius", "body.capsule_height", "body.foot_lift", "probes.front_forward",
+        "probes.front_height", "probes.foot_forward", "probes.foot_height", "label.height"}},
+      {"floor", {"coinCount"}},
+      {"match",
+       {"light.pitch", "light.yaw", "light.intensity", "music.loop", "autopilot.directions", "autopilot.look_ahead",
+        "autopilot.probes", "autopilot.probe_depth", "autopilot.fall_depth", "autopilot.wall_probe",
+        "autopilot.keep_heading", "autopilot.turn_rate", "autopilot.run_speed", "autopilot.drag_pixels"}},
+  };
+  return keys;
+}
+
+// Reports the first key or table of `table` that `known` does not hold, as level files do.
+void OnlyKnownKeys(const toml::table& table, const std::string& prefix, const std::set<std::string>& known,
+                   const std::string& sourceName) {
+  for (const auto& [k, node] : table) {
+    const std::string key = prefix.empty() ? std::string(k.str()) : prefix + "." + std::string(k.str());
+    const auto line = std::max<toml::source_index>(1, node.source().begin.line);
+    if (const auto* sub = node.as_table()) {
+      const auto inside = known.lower_bound(key + ".");
+      if (inside == known.end() || inside->rfind(key + ".", 0) != 0) {
+        throw ContentError(Str(sourceName, ":", line, ": unknown table [", key, "]"));
+      }
+      OnlyKnownKeys(*sub, key, known, sourceName);
+    } else if (known.count(key) == 0) {
+      throw ContentError(Str(sourceName, ":", line, ": unknown key '", key, "'"));
+    }
+  }
+}
 }  // namespace
 
 Tunables Tunables::Load(const std::string& name) {
@@ -29,15 +69,18 @@ Tunables Tunables::Load(const std::string& name) {
   }
   std::ostringstream text;
   text << in.rdbuf();
-  return FromText(text.str(), path);
+  return FromText(text.str(), path, name);
 }
 
-Tunables Tunables::FromText(const std::string& text, const std::string& sourceName) {
+Tunables Tunables::FromText(const std::string& text, const std::string& sourceName, const std::string& file) {
   Tunables t;
   t.source_ = sourceName;
   auto values = std::make_shared<std::map<std::string, std::shared_ptr<Value>>>();
   try {
     const toml::table table = toml::parse(text, sourceName);
+    if (const auto known = KnownKeys().find(file); known != KnownKeys().end()) {
+      OnlyKnownKeys(table, "", known->second, sourceName);
+    }
     Flatten(table, "", *values);
   } catch (const toml::parse_error& e) {
     throw ContentError(Str(sourceName, ":", e.source().begin.line, ": ", e.description()));

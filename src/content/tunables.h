@@ -2,7 +2,8 @@
 // Values the scene editor would have set on behaviours (speeds, forces, counts, prices), read
 // once from a TOML file under assets/tunables/ with a default for every key. A value of the
 // wrong type, or outside its bounds, is replaced by the default (or clamped) with a warning
-// that names the file and the key; a file that does not parse is a ContentError.
+// that names the file and the key; a file that does not parse, or that holds a key or table
+// the game does not read, is a ContentError naming the file and the line.
 #include <map>
 #include <memory>
 #include <string>
@@ -11,7 +12,8 @@ class Tunables {
  public:
   // Loads assets/tunables/<name>.toml (an absent file means: every default).
   static Tunables Load(const std::string& name);
-  static Tunables FromText(const std::string& text, const std::string& sourceName);
+  // `file` names the tunables file ("player") whose keys the text may hold; empty: any keys.
+  static Tunables FromText(const std::string& text, const std::string& sourceName, const std::string& file = "");
 
   float Float(const std::string& key, float defaultValue, float min, float max) const;
   int Int(const std::string& key, int defaultValue, int min, int max) const;

@@ -87,7 +87,35 @@ TEST(RunScriptTest, AMalformedScriptIsRefusedBeforeAnythingRuns) {
     EXPECT_EQ(run.exitCode, 2) << options;
     EXPECT_NE(run.err.find("usage: crumble run"), std::string::npos) << options;
   }
-  EXPECT_EQ(RunCrumble("run /nonexistent/script.txt").exitCode, 1);
+  const RunResult tooMany = RunScript("frames 1000000000\n");
+  EXPECT_EQ(tooMany.exitCode, 2);
+  EXPECT_NE(tooMany.err.find("frames takes a whole number from 0 to 86400"), std::string::npos) << tooMany.err;
+}
+
+// A script that cannot be read whole is an error that runs nothing: a missing file, a folder,
+// an endless device, a file past the size limit.
+TEST(RunScriptTest, AScriptThatCannotBeReadIsAFailure) {
+  const std::string big = testing::TempDir() + "big_script_" + std::to_string(getpid()) + ".txt";
+  {
+    std::ofstream out(big);
+    for (int i = 0; i < 200000; ++i) out << "frames 0\n";  // 1.8 MB
+  }
+  const struct {
+    std::string path;
+    const char* message;
+  } cases[] = {
+      {"/nonexistent/script.txt", "cannot read /nonexistent/script.txt"},
+      {testing::TempDir(), "it is a directory"},
+      {"/dev/zero", "too long for a script: at most 1048576 bytes"},
+      {big, "too long for a script"},
+  };
+  for (const auto& c : cases) {
+    const RunResult run = RunCrumble("run " + c.path);
+    EXPECT_EQ(run.exitCode, 1) << c.path;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.path << ": " << run.err;
+    EXPECT_TRUE(run.out.empty()) << c.path;
+  }
+  std::remove(big.c_str());
 }
 
 }  // namespace
