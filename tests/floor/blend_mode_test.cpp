@@ -1,14 +1,18 @@
-// The four blend set-ups a material can be switched between, and values outside them.
+// The four blend set-ups a material can be switched between: what the renderer makes of each and
+// what it draws, whatever set-up came before; and values outside them.
 #include <gtest/gtest.h>
 
 #include <tuple>
 
 #include "floor/deneme.h"
+#include "platform/render/blend_state.h"
 #include "platform/render/material.h"
+#include "platform/render_gpu_fixture.h"
 
 namespace {
 
 using BlendMode = deneme::BlendMode;
+constexpr BlendMode kModes[] = {BlendMode::Opaque, BlendMode::Cutout, BlendMode::Fade, BlendMode::Transparent};
 
 // Everything the switch writes: blend factors, depth writing, alpha keywords, queue.
 auto State(const Material& m) {
@@ -17,24 +21,35 @@ auto State(const Material& m) {
                          m.IsKeywordEnabled("_ALPHAPREMULTIPLY_ON"), m.renderQueue());
 }
 
-TEST(BlendModeTest, EachModeWritesItsSetUpWhateverCameBefore) {
+// How the renderer takes each mode: opaque and cut-out surfaces hide what is behind and write
+// depth in the opaque queues; fade and transparent ones let it show through, drawn far to near
+// without writing depth, transparent with its colour premultiplied by alpha.
+TEST(BlendModeTest, EachModeReachesTheRendererAsItsNameSaysWhateverCameBefore) {
   const struct {
     BlendMode mode;
-    std::tuple<int, int, int, bool, bool, bool, int> expected;
+    bool blends, zWrite, alphaTest, premultiply, sorted;
   } cases[] = {
-      {BlendMode::Opaque, {1, 0, 1, false, false, false, -1}},
-      {BlendMode::Cutout, {1, 0, 1, true, false, false, 2450}},
-      {BlendMode::Fade, {5, 10, 0, false, true, false, 3000}},
-      {BlendMode::Transparent, {1, 10, 0, false, false, true, 3000}},
+      {BlendMode::Opaque, false, true, false, false, false},
+      {BlendMode::Cutout, false, true, true, false, false},
+      {BlendMode::Fade, true, false, false, false, true},
+      {BlendMode::Transparent, true, false, false, true, true},
   };
   for (const auto& c : cases) {
-    for (const auto& before : cases) {
-      SCOPED_TRACE(testing::Message() << "from " << static_cast<int>(before.mode) << " to "
-                                      << static_cast<int>(c.mode));
+    for (BlendMode before : kModes) {
+      SCOPED_TRACE(testing::Message() << "from " << static_cast<int>(before) << " to " << static_cast<int>(c.mode));
       Material m("tile");
-      deneme::ChangeRenderMode(m, before.mode);
+      deneme::ChangeRenderMode(m, before);
       deneme::ChangeRenderMode(m, c.mode);
-      EXPECT_EQ(State(m), c.expected);
+      const BlendState s = BlendStateOf(&m);
+      EXPECT_EQ(s.blends(), c.blends);
+      EXPECT_EQ(s.zWrite, c.zWrite);
+      EXPECT_EQ(s.alphaTest, c.alphaTest);
+      EXPECT_EQ(s.premultiply, c.premultiply);
+      EXPECT_EQ(s.sortedBackToFront(), c.sorted);
+      // The same as switching a fresh material: nothing of the set-up before is left.
+      Material fresh("tile");
+      deneme::ChangeRenderMode(fresh, c.mode);
+      EXPECT_EQ(State(m), State(fresh));
     }
   }
 }
@@ -53,6 +68,41 @@ TEST(BlendModeTest, OpaqueAgainChangesNothingAndUnknownModesWriteNothing) {
   deneme::ChangeRenderMode(m, BlendMode::Opaque);
   EXPECT_EQ(State(m), opaque);
   EXPECT_EQ(m.color(), Color(0.2f, 0.4f, 0.6f, 0.3f)) << "the colour is the caller's";
+}
+
+// What lands in the pixel: a red box with each mode (switched to from every other) over the blue
+// background, as a share of the box's own colour, the rest being what is behind.
+TEST_F(RenderGpuTest, EachBlendModeDrawsByItsAlphaAsItsNameSays) {
+  const Rgb behind = At(Render(), kSize / 2, kSize / 2);
+  GameObject* box = Add(MeshKind::Box, Vector3(0, 0, 5), Color(1, 0, 0, 1), Vector3(4.0f));
+  const Rgb own = At(Render(), kSize / 2, kSize / 2);
+  ASSERT_TRUE(Reddish(own));
+
+  const struct {
+    const char* what;
+    BlendMode mode;
+    float alpha;
+    float share;
+  } cases[] = {
+      {"Opaque ignores alpha", BlendMode::Opaque, 0.2f, 1.0f},
+      {"Cutout keeps the opaque part", BlendMode::Cutout, 0.8f, 1.0f},
+      {"Cutout drops the clear part", BlendMode::Cutout, 0.3f, 0.0f},
+      {"Fade blends by alpha", BlendMode::Fade, 0.5f, 0.5f},
+      {"Transparent blends its premultiplied colour", BlendMode::Transparent, 0.25f, 0.25f},
+  };
+  Material& m = box->GetComponent<MeshRenderer>()->material();
+  for (const auto& c : cases) {
+    for (BlendMode before : kModes) {
+      SCOPED_TRACE(testing::Message() << c.what << ", from " << static_cast<int>(before));
+      deneme::ChangeRenderMode(m, before);
+      deneme::ChangeRenderMode(m, c.mode);
+      m.SetColor(Color(1, 0, 0, c.alpha));
+      const Rgb got = At(Render(), kSize / 2, kSize / 2);
+      auto expect = [&](int mine, int back) { return c.share * mine + (1.0f - c.share) * back; };
+      EXPECT_NEAR(got.r, expect(own.r, behind.r), 3.0);
+      EXPECT_NEAR(got.b, expect(own.b, behind.b), 3.0);
+    }
+  }
 }
 
 }  // namespace

@@ -24,11 +24,6 @@ TEST(StandingsTest, FinishingTimeIsZeroFilledMinutesAndSeconds) {
   EXPECT_EQ(Standings::FinishingTimeText(1e30f).find('-'), std::string::npos);
 }
 
-TEST(StandingsTest, PlaceBonusIsHundredLessTenPerPlace) {
-  const int expected[] = {0, 90, 80, 70, 60, 50, 40, 30, 20, 10};
-  for (int place = 1; place <= 9; ++place) EXPECT_EQ(Standings::PlaceBonus(place), expected[place]);
-}
-
 using StandingsSceneTest = MatchSceneTest;
 
 // Places count down from 9 in order of elimination; each elimination is recorded once.

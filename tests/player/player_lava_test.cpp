@@ -24,10 +24,11 @@ class PlayerLavaTest : public PlayerFixture {
 };
 
 struct PlaceCase {
-  int counterBefore;
-  int coinsAfter;  // 5 stored before, plus 100 - 10 x place
+  int counterBefore;  // the place the fall takes
+  int coinsAfter;     // 5 stored before, plus the place bonus
 };
-const PlaceCase kPlaces[] = {{9, 15}, {5, 55}, {2, 85}};
+// Every place the player can fall into (a win is paid by the last bot's fall, in the bot tests).
+const PlaceCase kPlaces[] = {{9, 15}, {8, 25}, {7, 35}, {6, 45}, {5, 55}, {4, 65}, {3, 75}, {2, 85}};
 
 TEST_F(PlayerLavaTest, ControllerTakesThePlaceOnceAndFreezes) {
   for (const PlaceCase& c : kPlaces) {
