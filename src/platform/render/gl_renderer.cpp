@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -42,28 +43,22 @@ Vector3 Rgb(const Color& c) { return Vector3(c.x, c.y, c.z); }
 constexpr Vector2 kFog(70.0f, 220.0f);
 Vector3 FogColor(const RenderList& list) { return glm::mix(Rgb(list.background), Vector3(1.0f), 0.25f); }
 
-// Shapes with more vertices than this (the round ones) are drawn apart from the others in
-// opaque batches, so that a coin does not run as many vertices as a sphere.
-constexpr uint32_t kFewVertices = 400;
-
-// Instances of one batch that one pass draws, uploaded one after another, and the corners
-// each instance runs (its largest shape's; smaller shapes end early). When every shape drawn
-// shares one index list (IndexedAs), the range is drawn indexed, so each distinct vertex runs
-// once rather than once per triangle it is a corner of.
-constexpr int kMixedShapes = -1;
+// Instances of one batch that one pass draws, all of one shape, uploaded one after another:
+// the range runs that shape's own indices (its vertices' count, not the largest shape's).
 struct DrawRange {
   size_t first = 0;
   size_t count = 0;
-  GLsizei corners = 0;  // also the indices an indexed draw runs
   unsigned features = 0;  // shaders::LitFeature the instances need
-  int indexedAs = kMixedShapes;  // the shape whose index list draws the range
-  void Add(int drawn, uint32_t shapeCorners) {
-    const int list = static_cast<int>(IndexedAs(static_cast<Shape>(drawn)));
-    indexedAs = count == 0 ? list : (indexedAs == list ? list : kMixedShapes);
-    ++count;
-    corners = std::max(corners, static_cast<GLsizei>(shapeCorners));
-  }
+  int shape = 0;          // what is drawn
 };
+
+unsigned FeaturesOf(const Instance& i) {
+  unsigned features = 0;
+  const int flags = static_cast<int>(i.flags + 0.5f);
+  if (i.layer > 0.5f || (flags & static_cast<int>(kFlagDecal)) != 0) features |= shaders::kTextured;
+  if ((flags & static_cast<int>(kFlagShiny)) != 0) features |= shaders::kShiny;
+  return features;
+}
 
 // What one pass sees: the camera (with `camera` set, to pick each instance's detail), or the
 // light (casters that may shadow what `receivers`, the camera's frustum, shows).
@@ -96,6 +91,7 @@ class GlRenderer final : public Renderer {
   void UpdateTextures();
   void UploadInstances(const RenderList& list, const CameraView& camera, const Frustum& seen, const Frustum* light);
   void AppendVisible(const Batch& batch, const PassView& view, std::vector<DrawRange>& ranges);
+  void AppendRange(std::vector<Instance>& instances, int shape, unsigned features, std::vector<DrawRange>& ranges);
   void BindShapes(GlProgram& program);
   void Draw(GlProgram& program, const DrawRange& range);
   void ShadowPass(const glm::mat4& lightViewProj);
@@ -121,6 +117,7 @@ class GlRenderer final : public Renderer {
   std::vector<Instance> uploaded_;
   std::vector<std::vector<DrawRange>> cameraRanges_;  // by batch
   std::vector<DrawRange> shadowRanges_;
+  std::array<std::vector<Instance>, kShapeCount> byShape_;  // one batch's visible instances, sorted out
   RenderStats stats_;
   bool debugRays_ = false;
   bool measuring_ = false;
@@ -146,16 +143,13 @@ bool GlRenderer::Init(std::string& error) {
     return false;
   }
 
-  // Every shape's corners, then every shape's distinct vertices, two RGBA32F texels each:
-  // position + u, normal + v.
+  // Every shape's distinct vertices, two RGBA32F texels each: position + u, normal + v.
   shapes_ = ShapeLibrary::Build();
   std::vector<float> texels;
-  texels.reserve((shapes_.corners.size() + shapes_.vertices.size()) * 8);
-  for (const auto* table : {&shapes_.corners, &shapes_.vertices}) {
-    for (const ShapeVertex& v : *table) {
-      texels.insert(texels.end(), {v.position.x, v.position.y, v.position.z, v.uv.x, v.normal.x, v.normal.y,
-                                   v.normal.z, v.uv.y});
-    }
+  texels.reserve(shapes_.vertices.size() * 8);
+  for (const ShapeVertex& v : shapes_.vertices) {
+    texels.insert(texels.end(), {v.position.x, v.position.y, v.position.z, v.uv.x, v.normal.x, v.normal.y,
+                                 v.normal.z, v.uv.y});
   }
   glGenBuffers(1, &shapeBuffer_);
   glBindBuffer(GL_TEXTURE_BUFFER, shapeBuffer_);
@@ -256,36 +250,61 @@ void GlRenderer::UpdateTextures() {
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
-// Appends the instances of `batch` that `view` may show as ranges to `ranges`: the round shapes
-// and the others apart, unless the batch blends and must keep its far-to-near order. The lava
-// is never culled: its surface waves beyond its plane. The camera draws each instance as the
-// shape SeenShape picks; the light, as the shape it casts (CasterOf), if any.
+// Appends the instances of `batch` that `view` may show as ranges to `ranges`, one range per
+// shape drawn. An opaque batch is sorted out by shape, nearest first for the camera so that the
+// depth test spares the pixels of what lies behind; a blended batch keeps its far-to-near order
+// and starts a new range where the shape changes. The lava is never culled: its surface waves
+// beyond its plane. The camera draws each instance as the shape SeenShape picks; the light, as
+// the shape it casts (CasterOf), if any.
 void GlRenderer::AppendVisible(const Batch& batch, const PassView& view, std::vector<DrawRange>& ranges) {
   const bool cull = batch.kind != BatchKind::Lava;
   const CameraView* camera = view.camera;
-  const bool split = !batch.blend.blends();
-  for (const bool round : {true, false}) {
-    DrawRange range{uploaded_.size(), 0, 0, batch.blend.alphaTest ? shaders::kCutout : 0u};
-    for (const Instance& i : batch.instances) {
-      const int shape = static_cast<int>(i.shape);
-      if (shape < 0 || shape >= kShapeCount) continue;
-      const glm::vec4 bound = WorldBound(i.model, shapes_.bounds[shape]);
-      const Shape own = static_cast<Shape>(shape);
-      const int drawn = static_cast<int>(camera ? SeenShape(*camera, i.model, own, bound) : CasterOf(own));
-      if (drawn >= kShapeCount) continue;
-      const uint32_t corners = shapes_.cornerCount[drawn];
-      if (split && (corners > kFewVertices) != round) continue;
-      if (cull && view.Culls(bound)) continue;
-      uploaded_.push_back(i);
-      if (camera) uploaded_.back().shape = static_cast<float>(drawn);
-      const int flags = static_cast<int>(i.flags + 0.5f);
-      if (i.layer > 0.5f || (flags & static_cast<int>(kFlagDecal)) != 0) range.features |= shaders::kTextured;
-      if ((flags & static_cast<int>(kFlagShiny)) != 0) range.features |= shaders::kShiny;
-      range.Add(drawn, corners);
+  const bool keepOrder = batch.blend.blends();
+  const unsigned cutout = batch.blend.alphaTest ? shaders::kCutout : 0u;
+  for (auto& list : byShape_) list.clear();
+  int runShape = -1;
+  for (const Instance& i : batch.instances) {
+    const int shape = static_cast<int>(i.shape);
+    if (shape < 0 || shape >= kShapeCount) continue;
+    const glm::vec4 bound = WorldBound(i.model, shapes_.bounds[shape]);
+    const Shape own = static_cast<Shape>(shape);
+    const int drawn = static_cast<int>(camera ? SeenShape(*camera, i.model, own, bound) : CasterOf(own));
+    if (drawn >= kShapeCount) continue;
+    if (cull && view.Culls(bound)) continue;
+    if (keepOrder && drawn != runShape && runShape >= 0) {
+      AppendRange(byShape_[runShape], runShape, cutout, ranges);
     }
-    if (range.count > 0) ranges.push_back(range);
-    if (!split) return;
+    runShape = drawn;
+    byShape_[drawn].push_back(i);
+    if (camera) byShape_[drawn].back().shape = static_cast<float>(drawn);
   }
+  if (keepOrder) {
+    if (runShape >= 0) AppendRange(byShape_[runShape], runShape, cutout, ranges);
+    return;
+  }
+  for (int s = 0; s < kShapeCount; ++s) {
+    std::vector<Instance>& list = byShape_[s];
+    if (camera) {
+      const Vector3 eye = camera->position();
+      std::sort(list.begin(), list.end(), [&eye](const Instance& a, const Instance& b) {
+        const Vector3 da = Vector3(a.model[3]) - eye;
+        const Vector3 db = Vector3(b.model[3]) - eye;
+        return glm::dot(da, da) < glm::dot(db, db);
+      });
+    }
+    AppendRange(list, s, cutout, ranges);
+  }
+}
+
+// Uploads `instances` (then empties the list) as one range of `shape`.
+void GlRenderer::AppendRange(std::vector<Instance>& instances, int shape, unsigned features,
+                             std::vector<DrawRange>& ranges) {
+  if (instances.empty()) return;
+  DrawRange range{uploaded_.size(), instances.size(), features, shape};
+  for (const Instance& i : instances) range.features |= FeaturesOf(i);
+  uploaded_.insert(uploaded_.end(), instances.begin(), instances.end());
+  instances.clear();
+  ranges.push_back(range);
 }
 
 // One buffer for the frame: what the camera sees, batch by batch, then what the light sees of
@@ -318,17 +337,14 @@ void GlRenderer::BindShapes(GlProgram& program) {
   glUniform1i(program.Uniform("uVertices"), 0);
 }
 
-// An indexed draw's vertex number is the index, numbered within the shape's distinct vertices;
-// a draw of corners numbers the corners. Either way the vertex program drops the numbers past
-// the shape's own count.
+// The vertex number is the index, numbered within the shape's distinct vertices. A shape drawn
+// through a longer index list (IndexedAs) runs only its own first indices.
 void GlRenderer::Draw(GlProgram& program, const DrawRange& range) {
   if (range.count == 0) return;
-  const bool indexed = range.indexedAs != kMixedShapes;
-  const uint32_t distinctFrom = static_cast<uint32_t>(shapes_.corners.size());
   GLint first[16] = {}, count[16] = {};
   for (int s = 0; s < kShapeCount; ++s) {
-    first[s] = static_cast<GLint>(indexed ? distinctFrom + shapes_.firstVertex[s] : shapes_.firstCorner[s]);
-    count[s] = static_cast<GLint>(indexed ? shapes_.vertexCount[s] : shapes_.cornerCount[s]);
+    first[s] = static_cast<GLint>(shapes_.firstVertex[s]);
+    count[s] = static_cast<GLint>(shapes_.vertexCount[s]);
   }
   glUniform1iv(program.Uniform("uShapeFirst"), 16, first);
   glUniform1iv(program.Uniform("uShapeCount"), 16, count);
@@ -338,13 +354,10 @@ void GlRenderer::Draw(GlProgram& program, const DrawRange& range) {
   for (GLuint a = 0; a < 6; ++a) {
     glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + a * 4 * sizeof(float)));
   }
-  const auto instances = static_cast<GLsizei>(range.count);
-  if (indexed) {
-    const size_t offset = shapes_.firstIndex[range.indexedAs] * sizeof(uint32_t);
-    glDrawElementsInstanced(GL_TRIANGLES, range.corners, GL_UNSIGNED_INT, reinterpret_cast<void*>(offset), instances);
-  } else {
-    glDrawArraysInstanced(GL_TRIANGLES, 0, range.corners, instances);
-  }
+  const auto list = static_cast<int>(IndexedAs(static_cast<Shape>(range.shape)));
+  const size_t offset = shapes_.firstIndex[list] * sizeof(uint32_t);
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(shapes_.cornerCount[range.shape]), GL_UNSIGNED_INT,
+                          reinterpret_cast<void*>(offset), static_cast<GLsizei>(range.count));
   ++stats_.drawCalls;
 }
 

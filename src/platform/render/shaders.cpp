@@ -29,7 +29,9 @@ namespace {
 
 const char* const kInstancedVertex = "#version 330 core\n" SHAPE_PULL R"(
 uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
 out vec3 vWorld;
+out vec3 vShadowAt;
 out vec3 vNormal;
 out vec2 vUv;
 flat out vec4 vColor;
@@ -40,6 +42,9 @@ void main() {
   mat4 model = Model();
   vec4 world = model * vec4(p, 1.0);
   vWorld = world.xyz;
+  // The light's projection is orthographic (w stays 1), so its shadow-map coordinates vary
+  // linearly across a triangle: worked out per vertex instead of per pixel.
+  vShadowAt = (uLightViewProj * world).xyz * 0.5 + 0.5;
   // Columns of T·R·S are orthogonal, so the inverse transpose is the matrix over the squared
   // column lengths (a cheap stand-in where nested scales shear a little).
   mat3 m = mat3(model);
@@ -56,13 +61,13 @@ void main() {
 // depth test.
 const char* const kLitFragment = R"(
 in vec3 vWorld;
+in vec3 vShadowAt;
 in vec3 vNormal;
 in vec2 vUv;
 flat in vec4 vColor;
 flat in vec2 vLayerFlags;
 uniform sampler2DArray uTextures;
 uniform sampler2DShadow uShadow;
-uniform mat4 uLightViewProj;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uSkyAmbient;
@@ -77,8 +82,7 @@ uniform int uTileEdges;
 out vec4 fragColor;
 
 float ShadowAt(float ndl) {
-  vec4 light = uLightViewProj * vec4(vWorld, 1.0);
-  vec3 p = light.xyz / light.w * 0.5 + 0.5;
+  vec3 p = vShadowAt;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float bias = 0.0008 + 0.002 * (1.0 - ndl);
   // One tap: the linear filter of the depth comparison already softens the edge.
@@ -147,7 +151,12 @@ uniform vec3 uFogColor;
 uniform vec2 uFog;
 out vec4 fragColor;
 
-float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+// A hash made of multiplies and fract alone: the software rasterizer pays far more for sin.
+float Hash(vec2 p) {
+  vec3 p3 = fract(vec3(p.xyx) * 0.1031);
+  p3 += dot(p3, p3.yzx + 33.33);
+  return fract((p3.x + p3.y) * p3.z);
+}
 float Noise(vec2 p) {
   vec2 i = floor(p); vec2 f = fract(p);
   vec2 u = f * f * (3.0 - 2.0 * f);
