@@ -24,6 +24,7 @@ int RunSimulate(const CommonOptions& options, const std::vector<std::string>& ar
 int RunScreenshot(const CommonOptions& options, const std::vector<std::string>& args);
 int RunScript(const CommonOptions& options, const std::vector<std::string>& args);  // crumble run SCRIPT
 int RunPrefs(const CommonOptions& options, const std::vector<std::string>& args);
+int RunReplay(const CommonOptions& options, const std::vector<std::string>& args);  // crumble replay FILE
 int RunReport(const CommonOptions& options, const std::vector<std::string>& args);  // crumble report FILE...
 
 // The headless tools (simulate, run) keep stderr for problems: the game's chatty log lines

@@ -26,6 +26,7 @@ const std::vector<CommandEntry>& Commands() {
         {"prefs set KEY int|float|string VALUE", "store one setting"},
         {"prefs reset", "remove every stored setting"}}},
       {"run", RunScript, {{"run SCRIPT", "headless scripted session"}}},
+      {"replay", RunReplay, {{"replay FILE [--window]", "play a session recorded with `play --record FILE` again"}}},
       {"report", RunReport, {{"report FILE.jsonl... --out DIR", "charts of simulated matches: HTML, PNG, summary"}}},
   };
   return commands;

@@ -7,8 +7,11 @@
 #include "app/flags.h"
 #include "app/data_dir.h"
 #include "app/game_session.h"
+#include "app/recording/end_state.h"
+#include "app/recording/recording_file.h"
 #include "content/assets.h"
 #include "match/game_controller.h"
+#include "platform/core/random.h"
 #include "platform/prefs/desktop_settings.h"
 #include "platform/window/window_loop.h"
 
@@ -20,6 +23,7 @@ struct PlayOptions {
   bool stats = false;
   int frames = 0;
   bool printPlayer = false;
+  std::string record;  // --record FILE
 };
 
 FlagTable PlayFlags(PlayOptions& o) {
@@ -34,6 +38,9 @@ FlagTable PlayFlags(PlayOptions& o) {
           Flag::Switch("--stats", "statistics line on screen, and a summary on exit", o.stats),
           Flag::Number("--frames", "N", "quit after N frames", o.frames, 1),
           Flag::Switch("--print-player", "print the player's position on exit", o.printPlayer),
+          Flag::Text("--record", "FILE",
+                     "record the session (seed, settings, every frame's time and input) for\n`crumble replay FILE`",
+                     o.record),
       },
       "keys: arrows or WASD steer, Tab and Return press buttons, Escape pause menu, F11 full screen,\n"
       "      F12 screenshot (into the data directory), F3 debug rays, F2 statistics\n"
@@ -50,8 +57,23 @@ int RunPlay(const CommonOptions& options, const std::vector<std::string>& args) 
     return kExitFailure;
   }
   WindowLoopReport report;
+  // A recorded session needs its seed: one is drawn now if none was given.
+  const std::optional<uint64_t> seed = o.record.empty() ? options.seed : options.seed.value_or(ClockSeed());
+  RecordingWriter recorder;
+  if (!o.record.empty()) {
+    const RecordingHeader header{.version = CRUMBLE_VERSION,
+                                 .build = BuildFingerprint(),
+                                 .seed = *seed,
+                                 .playerBuild = o.build,
+                                 .developerTools = o.devTools,
+                                 .store = PrefsStore::active().All()};
+    if (!recorder.Open(o.record, header, error)) {
+      std::fprintf(stderr, "crumble play: %s\n", error.c_str());
+      return kExitFailure;
+    }
+  }
   try {
-    GameSession session(GameSessionOptions{.seed = options.seed,
+    GameSession session(GameSessionOptions{.seed = seed,
                                            .scene = {.playerBuild = o.build, .developerTools = o.devTools}});
     const DesktopSettingsFile settingsFile(DesktopSettingsFile::DefaultPath());
     const DesktopSettings settings = settingsFile.Load();
@@ -67,7 +89,7 @@ int RunPlay(const CommonOptions& options, const std::vector<std::string>& args) 
       const GameObject* player = frame == 1 ? GameObject::Find("Player") : nullptr;
       if (player) start = player->transform().position();
     };
-    const WindowLoopOptions loop{.screenshotDir = (std::filesystem::path(options.dataDir) / "screenshots").string(),
+    WindowLoopOptions loop{.screenshotDir = (std::filesystem::path(options.dataDir) / "screenshots").string(),
                                  .stats = o.stats,
                                  .maxFrames = o.frames,
                                  .settings = settings,
@@ -75,9 +97,22 @@ int RunPlay(const CommonOptions& options, const std::vector<std::string>& args) 
                                  .saveWindowSize = !sizeGiven,
                                  .matchRunning = [] { return GameController::gameStarted; },
                                  .beforeFrame = notePlayer};
+    if (!o.record.empty()) {
+      loop.recordFrame = [&recorder](const WindowFrameInput& frame, const ScriptedInput& input) {
+        recorder.Frame(frame, input);
+      };
+    }
     if (!RunWindowLoop(session.engine(), session.input(), window, loop, report, error)) {
       std::fprintf(stderr, "crumble play: %s\n", error.c_str());
       return kExitFailure;
+    }
+    if (!o.record.empty()) {
+      const nlohmann::json end = EndState(session, report.frames);
+      if (!recorder.Finish(end, error)) {
+        std::fprintf(stderr, "crumble play: %s\n", error.c_str());
+        return kExitFailure;
+      }
+      std::printf("recorded into %s: %s\n", o.record.c_str(), EndStateText(end).c_str());
     }
     if (o.printPlayer) {
       const GameObject* player = GameObject::Find("Player");

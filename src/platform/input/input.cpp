@@ -13,58 +13,58 @@ float Digital(bool positive, bool negative) { return (positive ? 1.0f : 0.0f) - 
 
 void ScriptedInput::PointerDown(const Vector2& at, int button) {
   if (!ValidButton(button)) return;
-  pointer_ = at;
-  if (!held_[button]) pressedSincePoll_[button] = true;
-  held_[button] = true;
+  s_.pointer = at;
+  if (!s_.held[button]) s_.pressedSincePoll[button] = true;
+  s_.held[button] = true;
 }
 
-void ScriptedInput::PointerMove(const Vector2& to) { pointer_ = to; }
+void ScriptedInput::PointerMove(const Vector2& to) { s_.pointer = to; }
 
 void ScriptedInput::PointerUp(int button) {
   if (!ValidButton(button)) return;
-  if (held_[button]) releasedSincePoll_[button] = true;
-  held_[button] = false;
+  if (s_.held[button]) s_.releasedSincePoll[button] = true;
+  s_.held[button] = false;
 }
 
 void ScriptedInput::KeyDown(KeyCode key) {
   const int i = KeyIndex(key);
-  if (!keys_[i]) keyPressedSincePoll_[i] = true;
-  keys_[i] = true;
+  if (!s_.keys[i]) s_.keyPressedSincePoll[i] = true;
+  s_.keys[i] = true;
 }
 
 void ScriptedInput::KeyUp(KeyCode key) {
   const int i = KeyIndex(key);
-  if (keys_[i]) keyReleasedSincePoll_[i] = true;
-  keys_[i] = false;
+  if (s_.keys[i]) s_.keyReleasedSincePoll[i] = true;
+  s_.keys[i] = false;
 }
 
-bool ScriptedInput::keyHeld(KeyCode key) const { return keys_[KeyIndex(key)]; }
+bool ScriptedInput::keyHeld(KeyCode key) const { return s_.keys[KeyIndex(key)]; }
 
-void ScriptedInput::SetAxis(const std::string& name, float value) { axes_[name] = value; }
+void ScriptedInput::SetAxis(const std::string& name, float value) { s_.axes[name] = value; }
 
 void ScriptedInput::Poll(InputFrame& frame) {
   for (int b = 0; b < InputFrame::kButtons; ++b) {
-    frame.down[b] = pressedSincePoll_[b];
-    frame.up[b] = releasedSincePoll_[b];
-    frame.held[b] = held_[b] || pressedSincePoll_[b];
+    frame.down[b] = s_.pressedSincePoll[b];
+    frame.up[b] = s_.releasedSincePoll[b];
+    frame.held[b] = s_.held[b] || s_.pressedSincePoll[b];
   }
-  pressedSincePoll_.fill(false);
-  releasedSincePoll_.fill(false);
-  frame.pointerDelta = pointer_ - polledPointer_ + extraDelta_;
-  extraDelta_ = Vector2(0.0f);
-  frame.pointer = pointer_;
-  polledPointer_ = pointer_;
-  frame.scrollDelta = scroll_;
-  scroll_ = Vector2(0.0f);
+  s_.pressedSincePoll.fill(false);
+  s_.releasedSincePoll.fill(false);
+  frame.pointerDelta = s_.pointer - s_.polledPointer + s_.extraDelta;
+  s_.extraDelta = Vector2(0.0f);
+  frame.pointer = s_.pointer;
+  s_.polledPointer = s_.pointer;
+  frame.scrollDelta = s_.scroll;
+  s_.scroll = Vector2(0.0f);
   for (int k = 0; k < InputFrame::kKeys; ++k) {
-    frame.keyDown[k] = keyPressedSincePoll_[k];
-    frame.keyUp[k] = keyReleasedSincePoll_[k];
-    frame.keyHeld[k] = keys_[k] || keyPressedSincePoll_[k];
+    frame.keyDown[k] = s_.keyPressedSincePoll[k];
+    frame.keyUp[k] = s_.keyReleasedSincePoll[k];
+    frame.keyHeld[k] = s_.keys[k] || s_.keyPressedSincePoll[k];
   }
-  keyPressedSincePoll_.fill(false);
-  keyReleasedSincePoll_.fill(false);
-  frame.axes = axes_;
-  frame.screenSize = screen_;
+  s_.keyPressedSincePoll.fill(false);
+  s_.keyReleasedSincePoll.fill(false);
+  frame.axes = s_.axes;
+  frame.screenSize = s_.screen;
 }
 
 bool Input::GetMouseButton(int b) { return ValidButton(b) && Engine::current().input().held[b]; }

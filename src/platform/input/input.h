@@ -16,32 +16,40 @@ class ScriptedInput final : public InputSource {
   void PointerDown(const Vector2& at, int button = 0);
   void PointerMove(const Vector2& to);
   // Pointer movement without moving the pointer: a drag made by keys or a stick.
-  void AddPointerDelta(const Vector2& delta) { extraDelta_ += delta; }
+  void AddPointerDelta(const Vector2& delta) { s_.extraDelta += delta; }
   void PointerUp(int button = 0);
   void KeyDown(KeyCode key);
   void KeyUp(KeyCode key);
   void SetAxis(const std::string& name, float value);
-  void Scroll(const Vector2& notches) { scroll_ += notches; }
-  void SetScreenSize(const Vector2& size) { screen_ = size; }
-  bool pointerHeld(int button = 0) const { return button >= 0 && button < InputFrame::kButtons && held_[button]; }
-  const Vector2& pointer() const { return pointer_; }
+  void Scroll(const Vector2& notches) { s_.scroll += notches; }
+  void SetScreenSize(const Vector2& size) { s_.screen = size; }
+  bool pointerHeld(int button = 0) const { return button >= 0 && button < InputFrame::kButtons && s_.held[button]; }
+  const Vector2& pointer() const { return s_.pointer; }
   bool keyHeld(KeyCode key) const;
 
   void Poll(InputFrame& frame) override;
 
+  // Everything the source holds between polls: what a recording keeps so that a replay polls
+  // the same frames.
+  struct State {
+    std::array<bool, InputFrame::kButtons> held{};
+    std::array<bool, InputFrame::kButtons> pressedSincePoll{};
+    std::array<bool, InputFrame::kButtons> releasedSincePoll{};
+    Vector2 pointer{0.0f};
+    Vector2 polledPointer{0.0f};
+    Vector2 extraDelta{0.0f};
+    Vector2 scroll{0.0f};
+    std::array<bool, InputFrame::kKeys> keys{};
+    std::array<bool, InputFrame::kKeys> keyPressedSincePoll{};
+    std::array<bool, InputFrame::kKeys> keyReleasedSincePoll{};
+    std::map<std::string, float> axes;
+    Vector2 screen{1280.0f, 720.0f};
+  };
+  const State& state() const { return s_; }
+  void Restore(const State& state) { s_ = state; }
+
  private:
-  std::array<bool, InputFrame::kButtons> held_{};
-  std::array<bool, InputFrame::kButtons> pressedSincePoll_{};
-  std::array<bool, InputFrame::kButtons> releasedSincePoll_{};
-  Vector2 pointer_{0.0f};
-  Vector2 polledPointer_{0.0f};
-  Vector2 extraDelta_{0.0f};
-  Vector2 scroll_{0.0f};
-  std::array<bool, InputFrame::kKeys> keys_{};
-  std::array<bool, InputFrame::kKeys> keyPressedSincePoll_{};
-  std::array<bool, InputFrame::kKeys> keyReleasedSincePoll_{};
-  std::map<std::string, float> axes_;
-  Vector2 screen_{1280.0f, 720.0f};
+  State s_;
 };
 
 // The game's input calls. "Mouse X"/"Mouse Y" are the pointer's movement this frame (pixels ×

@@ -123,11 +123,8 @@ class WindowLoop {
   // One frame; false when the window was closed.
   bool Frame(int frame) {
     const Clock::time_point start = Clock::now();
-    seconds_ = std::min(std::chrono::duration<float>(start - last_).count(), kLongestFrame);
-    last_ = start;
-    const WindowEvents events = window_->Pump(input_);
-    if (events.quit) return false;
-    size_ = window_->drawableSize();
+    if (!ReadInput(start)) return false;
+    const WindowEvents& events = in_.events;
     FollowFocus(events);
     DeveloperKeys(events);
     NoteInputDevice(events);
@@ -136,15 +133,36 @@ class WindowLoop {
     SteerWithKeysAndPad();
     if (options_.beforeFrame) options_.beforeFrame(frame);
     StepEngine();
+    report_.frames = frame + 1;
+    if (!window_) return true;  // a headless replay: nothing to show
     FollowWindowSize();
     ShowHintAndFocus();
     Draw();
     SaveScreenshot();
     window_->Present();
     window_->ApplyCursor();
-    Measure(frame);
+    Measure();
     HoldFrameRate(start);
     return true;
+  }
+
+  // The frame's input: from the window (and into the recording, if one is made), or from a
+  // recording. False when the window was closed or the recording has ended.
+  bool ReadInput(Clock::time_point start) {
+    if (options_.playFrame) {
+      if (window_ && window_->Pump(unused_).quit) return false;  // the player's own input is not played
+      if (!options_.playFrame(in_, input_)) return false;
+    } else {
+      in_.seconds = std::min(std::chrono::duration<float>(start - last_).count(), kLongestFrame);
+      in_.events = window_->Pump(input_);
+      in_.size = window_->drawableSize();
+      in_.stick = window_->stick();
+      if (options_.recordFrame) options_.recordFrame(in_, input_);
+    }
+    last_ = start;
+    seconds_ = in_.seconds;
+    size_ = in_.size;
+    return !in_.events.quit;
   }
 
   // Losing the focus pauses the game until it comes back.
@@ -156,6 +174,7 @@ class WindowLoop {
 
   // F11 full screen, F12 screenshot (after this frame is drawn), F3 debug rays, F2 statistics.
   void DeveloperKeys(const WindowEvents& events) {
+    if (!window_) return;
     for (KeyCode key : events.keysDown) {
       if (key == KeyCode::F11) {
         settings_.fullscreen = !window_->fullscreen();
@@ -173,7 +192,7 @@ class WindowLoop {
     for (KeyCode key : events.keysDown) {
       if (!IsFunctionKey(key)) lastDevice_ = InputDevice::Keys;
     }
-    const bool stickMoved = glm::length(window_->stick()) > DragSteering::kStickDeadZone;
+    const bool stickMoved = glm::length(in_.stick) > DragSteering::kStickDeadZone;
     if (!events.padButtonsDown.empty() || stickMoved) lastDevice_ = InputDevice::Gamepad;
   }
 
@@ -233,6 +252,7 @@ class WindowLoop {
   // A setting changed: the window and the sound follow it, and it is saved.
   void SettingsChanged() {
     ApplyVolumes();
+    if (!window_) return;
     if (settings_.fullscreen != window_->fullscreen()) {
       window_->SetFullscreen(settings_.fullscreen);
       settings_.fullscreen = window_->fullscreen();  // it may have been refused
@@ -287,7 +307,7 @@ class WindowLoop {
                          .down = held(KeyCode::DownArrow, KeyCode::S),
                          .left = held(KeyCode::LeftArrow, KeyCode::A),
                          .right = held(KeyCode::RightArrow, KeyCode::D)};
-    const Vector2 direction = DragSteering::Direction(keys, window_->stick());
+    const Vector2 direction = DragSteering::Direction(keys, in_.stick);
     steering_.Apply(DragSteering::Drag(direction, seconds_, size_.y), input_);
   }
 
@@ -349,19 +369,21 @@ class WindowLoop {
     if (WriteScreenshot(options_.screenshotDir, report_.screenshots + 1, size_, path)) ++report_.screenshots;
   }
 
-  void Measure(int frame) {
+  void Measure() {
     const RenderStats& stats = renderer_->stats();
-    report_.frames = frame + 1;
     report_.maxDrawCalls = std::max(report_.maxDrawCalls, stats.drawCalls);
     report_.maxUiDrawCalls = std::max(report_.maxUiDrawCalls, ui_->drawCalls());
     renderMsSum_ += stats.renderMs;
   }
 
   // Holds the target frame rate (vsync may already have), then counts the whole frame.
+  // A replay shown in the window keeps the recorded frame times.
   void HoldFrameRate(Clock::time_point start) {
     const int cap = settings_.frameCap;
     const int target = engine_.targetFrameRate() > 0 ? std::min(engine_.targetFrameRate(), cap) : cap;
-    std::this_thread::sleep_until(start + std::chrono::microseconds(1000000 / std::max(target, 1)));
+    const auto frameTime = options_.playFrame ? std::chrono::microseconds(static_cast<long long>(seconds_ * 1e6f))
+                                              : std::chrono::microseconds(1000000 / std::max(target, 1));
+    std::this_thread::sleep_until(start + frameTime);
     const double frameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     frameMsSum_ += frameMs;
     smoothedMs_ += (frameMs - smoothedMs_) * 0.1;
@@ -385,6 +407,8 @@ class WindowLoop {
   DesktopSettings settings_;
   bool vsync_ = true;  // what the window was last told
   int stableFrames_ = 0;
+  WindowFrameInput in_;
+  ScriptedInput unused_;  // the window's own input during a replay
   float seconds_ = 0.0f;
   Vector2 size_{0.0f};
   bool opened_ = false;
@@ -401,4 +425,10 @@ bool RunWindowLoop(Engine& engine, ScriptedInput& input, const WindowOptions& wi
   if (!loop.Open(windowOptions, error)) return false;
   loop.Run();
   return true;
+}
+
+void RunHeadlessWindowLoop(Engine& engine, ScriptedInput& input, const WindowLoopOptions& options,
+                           WindowLoopReport& report) {
+  WindowLoop loop(engine, input, options, report);
+  loop.Run();
 }

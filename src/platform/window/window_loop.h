@@ -12,6 +12,16 @@
 #include "platform/prefs/desktop_settings.h"
 #include "platform/window/window.h"
 
+// What the window gave one frame: the real time since the last one (a stall counting as 0.1 s),
+// the drawable size, the gamepad's stick and the events. A recording keeps this for every frame,
+// with the input source's state after the events, and a replay feeds it back.
+struct WindowFrameInput {
+  float seconds = 0.0f;
+  Vector2 size{0.0f};
+  Vector2 stick{0.0f};
+  WindowEvents events;
+};
+
 struct WindowLoopOptions {
   std::string screenshotDir;  // where F12 writes its PNGs (created when needed)
   bool stats = false;         // show the statistics line from the start
@@ -22,8 +32,14 @@ struct WindowLoopOptions {
   bool saveWindowSize = true;  // false: the size was given for this run only
   // Whether a match is running now (the steering hint waits for the first).
   std::function<bool()> matchRunning;
-  // Called before each engine frame with its number (scripted test input).
+  // Called before each engine frame with its number (to look at the game; a change to the input
+  // here would not be recorded).
   std::function<void(int frame)> beforeFrame;
+  // Recording: called in each frame's input step with what the window gave and the input state.
+  std::function<void(const WindowFrameInput&, const ScriptedInput&)> recordFrame;
+  // Replay: fills each frame's input from a recording instead of the window; false when the
+  // recording has ended. The window (if any) only shows the game and can be closed.
+  std::function<bool(WindowFrameInput&, ScriptedInput&)> playFrame;
 };
 
 struct WindowLoopReport {
@@ -39,3 +55,8 @@ struct WindowLoopReport {
 // renderer or the UI cannot start; nothing has been drawn then.
 bool RunWindowLoop(Engine& engine, ScriptedInput& input, const WindowOptions& window,
                    const WindowLoopOptions& options, WindowLoopReport& report, std::string& error);
+
+// The same frames without a window, a renderer or a sound device, their input from
+// `options.playFrame`: a recorded window session played again headless.
+void RunHeadlessWindowLoop(Engine& engine, ScriptedInput& input, const WindowLoopOptions& options,
+                           WindowLoopReport& report);

@@ -1,0 +1,88 @@
+// `crumble replay FILE [--window]`: plays a session recorded by `crumble play --record FILE`
+// again, headless (or shown in a window), and prints the state it ends in beside the one the
+// recording ended in. It plays on the stored settings the recording began with, in memory: the
+// player's saved game is not touched.
+#include <cstdio>
+#include <exception>
+
+#include "app/commands.h"
+#include "app/flags.h"
+#include "app/game_session.h"
+#include "app/recording/end_state.h"
+#include "app/recording/recording_file.h"
+#include "match/game_controller.h"
+#include "platform/prefs/player_prefs.h"
+#include "platform/window/window_loop.h"
+
+namespace {
+FlagTable ReplayFlags(bool& window) {
+  return FlagTable("crumble replay FILE [OPTIONS]",
+                   {Flag::Switch("--window", "show the session in a window as it plays again", window)},
+                   "FILE: a recording made by `crumble play --record FILE`. Exit code 0 when the session ends as\n"
+                   "it did when it was recorded, 1 when not (or when the recording cannot be played).\n");
+}
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "crumble replay: %s\n", message.c_str());
+  return kExitFailure;
+}
+}  // namespace
+
+int RunReplay(const CommonOptions& options, const std::vector<std::string>& args) {
+  bool window = false;
+  const FlagTable flags = ReplayFlags(window);
+  std::vector<std::string> files;
+  if (const auto exit = ParseCommandFlags("replay", flags, args, &files)) return *exit;
+  if (files.size() != 1) {
+    std::fprintf(stderr, "crumble replay: %s\n\n%s", files.empty() ? "FILE is needed" : "one recording at a time",
+                 flags.Usage().c_str());
+    return kExitUsage;
+  }
+  const std::string& path = files[0];
+  Recording recording;
+  std::string error;
+  if (!ReadRecording(path, recording, error)) return Fail(error);
+  const RecordingHeader& header = recording.header;
+  const std::string build = BuildFingerprint();
+  if (header.version != CRUMBLE_VERSION || header.build != build) {
+    return Fail(path + " was recorded by another version of crumble (" + header.version + ", build " + header.build +
+                "; this is " + CRUMBLE_VERSION + ", build " + build + "): it would not play the same");
+  }
+  QuietHeadlessLog(options);
+  PrefsStore::Install(nullptr);
+  for (const auto& [key, value] : header.store) PrefsStore::active().Set(key, value);
+
+  WindowLoopReport report;
+  try {
+    GameSession session(GameSessionOptions{
+        .seed = header.seed, .scene = {.playerBuild = header.playerBuild, .developerTools = header.developerTools}});
+    size_t next = 0;
+    WindowLoopOptions loop{.matchRunning = [] { return GameController::gameStarted; }};
+    loop.playFrame = [&](WindowFrameInput& frame, ScriptedInput& input) {
+      if (next >= recording.frames.size()) return false;
+      frame = recording.frames[next].window;
+      input.Restore(recording.frames[next].input);
+      ++next;
+      return true;
+    };
+    if (window) {
+      const Vector2 size = recording.frames.empty() ? Vector2(1280.0f, 720.0f) : recording.frames[0].window.size;
+      const WindowOptions windowOptions{.title = "crumble replay", .width = static_cast<int>(size.x),
+                                        .height = static_cast<int>(size.y)};
+      if (!RunWindowLoop(session.engine(), session.input(), windowOptions, loop, report, error)) return Fail(error);
+    } else {
+      RunHeadlessWindowLoop(session.engine(), session.input(), loop, report);
+    }
+    const nlohmann::json end = EndState(session, report.frames);
+    std::printf("replayed:  %s\nrecorded:  %s\n", EndStateText(end).c_str(), EndStateText(recording.end).c_str());
+    if (next < recording.frames.size()) {
+      std::printf("the window was closed at frame %zu of %zu\n", next, recording.frames.size());
+      return kExitOk;
+    }
+    if (end != recording.end) return Fail("the replay did not end as the recorded session did");
+    std::printf("the same end as the recording\n");
+  } catch (const std::exception& e) {
+    return Fail(e.what());
+  }
+  return kExitOk;
+}

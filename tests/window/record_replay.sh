@@ -1,0 +1,79 @@
+#!/bin/bash
+# A match played in a real window under Xvfb and recorded (`play --record`), driven as a player
+# would with the mouse and the keys, plays again headless (`replay`) to the same end state and
+# state hash, for both player builds. A recording cut short, edited, or made by another build is
+# refused with its file and line named.
+set -u
+crumble=$1
+if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1280x720x24" bash "$0" "$@"; fi
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+fail() { echo "FAIL: $*"; tail -20 "$data/err" 2>/dev/null; exit 1; }
+
+# Plays one recorded session with the given build; leaves $data/$1.jsonl and its output.
+record() {
+  local build=$1
+  SDL_AUDIODRIVER=dummy "$crumble" --data-dir "$data/$build" --seed 11 play --player "$build" \
+    --record "$data/$build.jsonl" >"$data/$build.out" 2>"$data/err" &
+  local pid=$! wid=""
+  for _ in $(seq 1 150); do
+    wid=$(xdotool search --name '^crumble$' 2>/dev/null | head -1)
+    [ -n "$wid" ] && break
+    kill -0 $pid 2>/dev/null || fail "$build: the game exited before its window opened"
+    sleep 0.1
+  done
+  [ -n "$wid" ] || fail "$build: no window appeared"
+  xdotool windowfocus --sync "$wid" 2>/dev/null
+  # The player's input, paced as a player would: the start control, the countdown, a drag that
+  # turns, then the arrow keys.
+  xdotool mousemove --window "$wid" 640 540 click 1
+  sleep 4
+  xdotool mousemove --window "$wid" 640 360 mousedown 1
+  for step in $(seq 1 30); do
+    xdotool mousemove --window "$wid" $((640 + step * 4)) $((360 - step * 3))
+    sleep 0.04
+  done
+  xdotool mouseup 1
+  xdotool keydown Left
+  sleep 0.8
+  xdotool keyup Left keydown Up
+  sleep 0.8
+  xdotool keyup Up
+  xdotool key Escape   # the pause menu, then Quit to desktop (its last entry)
+  sleep 0.3
+  xdotool key Up Return
+  for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+  kill -0 $pid 2>/dev/null && { kill $pid; fail "$build: the game did not quit from its pause menu"; }
+  wait $pid || fail "$build: exit code $? from the recorded session"
+}
+
+for build in controller drag; do
+  record "$build"
+  recorded=$(sed -n 's/^recorded into [^:]*: //p' "$data/$build.out")
+  [ -n "$recorded" ] || fail "$build: no end state printed: $(cat "$data/$build.out")"
+  case "$recorded" in *"match clock 00:00"*) fail "$build: the match never started: $recorded";; esac
+  "$crumble" replay "$data/$build.jsonl" >"$data/replay.out" 2>"$data/err" || fail "$build: replay failed: $(cat "$data/replay.out")"
+  replayed=$(sed -n 's/^replayed:  //p' "$data/replay.out")
+  [ "$replayed" = "$recorded" ] || fail "$build: replayed '$replayed', recorded '$recorded'"
+  echo "$build: $recorded"
+done
+
+# Damaged recordings: a message that names the file and line, exit code 1.
+rec="$data/controller.jsonl"
+lines=$(wc -l <"$rec")
+expect_refused() {  # FILE PATTERN
+  "$crumble" replay "$1" >/dev/null 2>"$data/err" && fail "$1 was replayed"
+  [ $? -eq 1 ] || fail "$1: exit code not 1"
+  grep -q -- "$2" "$data/err" || fail "$1: no '$2' in: $(cat "$data/err")"
+}
+head -n $((lines - 1)) "$rec" >"$data/cut.jsonl"
+expect_refused "$data/cut.jsonl" "cut.jsonl:$lines: the recording ends without its end line"
+head -c $(( $(stat -c %s "$rec") / 2 )) "$rec" >"$data/half.jsonl"
+expect_refused "$data/half.jsonl" "half.jsonl:[0-9]*: not valid JSON"
+sed '5s/"t":[0-9.e-]*/"t":"soon"/' "$rec" >"$data/edited.jsonl"
+expect_refused "$data/edited.jsonl" "edited.jsonl:5: t is not a number"
+sed '7s/"keys_down":\[[0-9,]*\]/"keys_down":[99999]/' "$rec" >"$data/key.jsonl"
+expect_refused "$data/key.jsonl" "key.jsonl:7: keys_down holds 99999"
+sed '1s/"build":"[0-9a-f]*"/"build":"0123456789abcdef"/' "$rec" >"$data/other.jsonl"
+expect_refused "$data/other.jsonl" "other.jsonl was recorded by another version of crumble"
+echo "record and replay: ok"
