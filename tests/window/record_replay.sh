@@ -26,7 +26,7 @@ record() {
   xdotool windowfocus --sync "$wid" 2>/dev/null
   # The player's input, paced as a player would: the start control, the countdown, a drag that
   # turns, then the arrow keys.
-  xdotool mousemove --window "$wid" 640 540 click 1
+  xdotool mousemove --window "$wid" 640 620 click 1  # PLAY, bottom middle
   sleep 4
   xdotool mousemove --window "$wid" 640 360 mousedown 1
   for step in $(seq 1 30); do
