@@ -5,6 +5,7 @@
 #include <set>
 
 #include "bots/bot.h"
+#include "content/game_statics.h"
 #include "match/game_controller.h"
 #include "match/name_tag.h"
 #include "platform/anim/animator.h"
@@ -18,7 +19,7 @@ namespace {
 TEST(BotsContentTest, EightNamedBotsReadyToPlay) {
   PrefsStore::Install(nullptr);
   PlayerPrefs::SetString("PlayerName", "Player1234");
-  GameController::gameStarted = false;
+  ResetGameStatics();
   Engine engine{EngineOptions{.seed = 4, .physics = CreateBulletWorld}};
   GameObject* player = engine.CreateGameObject("Player");
   const std::vector<GameObject*> bots = BuildBots(engine, MatchUi{}, player);
