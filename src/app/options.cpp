@@ -18,7 +18,10 @@ FlagTable CommonFlags(CommandLine& line, std::optional<LogLevel>& level, const s
                                   "CRUMBLE_<NAME> environment variables override them",
                                   o.configPath),
                        Flag::Number("--seed", "S", "seed the game's random numbers", o.seed),
-                       Flag::Choice("--log-level", "the game's log on stderr (default info)", level,
+                       Flag::Choice("--log-level",
+                                    "the game's diagnostics on stderr too, from this level up\n"
+                                    "(default: warnings a player must act on only)",
+                                    level,
                                     {{"error", LogLevel::Error},
                                      {"warning", LogLevel::Warning},
                                      {"info", LogLevel::Info},
