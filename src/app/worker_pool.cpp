@@ -14,6 +14,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/core/write_all.h"
+
 namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kTickMs = 200;
@@ -29,17 +31,6 @@ struct Worker {
   int task = 0;         // the task it holds; 0: idle
   Clock::time_point started;
 };
-
-bool WriteAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
 
 // One line from `fd`; false at end of file.
 bool ReadLine(int fd, std::string& line) {

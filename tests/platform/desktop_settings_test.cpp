@@ -3,14 +3,13 @@
 #include "platform/prefs/desktop_settings.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <random>
 
 #include "platform/core/log.h"
+#include "killed_writer.h"
 #include "prefs_temp_dir.h"
 
 namespace {
@@ -151,7 +150,7 @@ TEST(DesktopSettingsTest, TheFileLivesInTheXdgConfigFolderElseUnderHome) {
 // killed. A half-written file would break the pairing or fail to read.
 [[noreturn]] void RunSaver(const std::string& path, int ackFd) {
   const DesktopSettingsFile file(path);
-  for (int value = 1;; value = value % 100 + 1) {
+  for (int32_t value = 1;; value = value % 100 + 1) {
     if (!file.Save(DesktopSettings{.musicVolume = value, .frameCap = 100 + value}) ||
         write(ackFd, &value, sizeof value) != sizeof value) {
       _exit(4);
@@ -166,25 +165,12 @@ TEST(DesktopSettingsTest, AKillDuringASaveLeavesTheOldFileOrTheNewOneWhole) {
   std::mt19937 gen(16);
   std::uniform_int_distribution<int> saves(1, 6);
   for (int round = 0; round < 25; ++round) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      RunSaver(path, fds[1]);
-    }
-    close(fds[1]);
+    KilledWriter saver([&path](int ackFd) { RunSaver(path, ackFd); });
+    ASSERT_TRUE(saver.started());
     // Kill the saver right after it reported some saves: it is then inside the next one.
-    int acknowledged = 0;
-    for (int n = saves(gen); n > 0; --n) ASSERT_EQ(read(fds[0], &acknowledged, sizeof acknowledged), 4);
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "saver stopped on its own with status " << status;
-    int value = 0;
-    while (read(fds[0], &value, sizeof value) == sizeof value) acknowledged = value;
-    close(fds[0]);
+    int32_t acknowledged = 0;
+    for (int n = saves(gen); n > 0; --n) ASSERT_TRUE(saver.NextAck(acknowledged));
+    ASSERT_TRUE(saver.Kill(acknowledged)) << "the saver stopped on its own";
 
     SCOPED_TRACE("round " + std::to_string(round) + ", acknowledged " + std::to_string(acknowledged));
     LogCapture log;

@@ -1,8 +1,6 @@
 // A writer killed at random moments never leaves a damaged store or loses a committed value.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +11,7 @@
 
 #include "platform/core/log.h"
 #include "platform/prefs/sqlite_prefs_store.h"
+#include "killed_writer.h"
 #include "prefs_temp_dir.h"
 
 namespace {
@@ -31,13 +30,6 @@ namespace {
     if (!stored || write(ackFd, &value, sizeof value) != sizeof value) _exit(4);
     if (value % 16 == 0) store->Checkpoint();
   }
-}
-
-// The last value the writer reported, or `previous` when it reported none.
-int32_t LastAcknowledged(int fd, int32_t previous) {
-  int32_t value = 0;
-  while (read(fd, &value, sizeof value) == sizeof value) previous = value;
-  return previous;
 }
 
 std::string IntegrityCheck(const std::string& path) {
@@ -77,22 +69,11 @@ TEST(PrefsKillTest, EveryKeyHoldsItsLastCommittedValueAfterASigkill) {
   // the store leaves one to check.
   ASSERT_TRUE(SqlitePrefsStore::Open(path).store);
   for (int round = 0; round < kRounds; ++round) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      RunWriter(path, fds[1]);
-    }
-    close(fds[1]);
+    KilledWriter writer([&path](int ackFd) { RunWriter(path, ackFd); });
+    ASSERT_TRUE(writer.started());
     std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(gen)));
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped on its own with status " << status;
-    const int32_t acknowledged = LastAcknowledged(fds[0], 0);
-    close(fds[0]);
+    int32_t acknowledged = 0;
+    ASSERT_TRUE(writer.Kill(acknowledged)) << "the writer stopped on its own";
 
     SCOPED_TRACE("round " + std::to_string(round) + ", acknowledged " + std::to_string(acknowledged));
     ASSERT_EQ(IntegrityCheck(path), "ok");

@@ -17,6 +17,7 @@ export XDG_CONFIG_HOME="$data/config" SDL_AUDIODRIVER=dummy
 settings="$XDG_CONFIG_HOME/crumble/settings.conf"
 log="$data/crumble.log"
 fail() { echo "FAIL: $*"; tail -20 "$data/err" "$log" 2>/dev/null; exit 1; }
+source "$(dirname "$0")/window_lib.bash"
 
 # Waits up to 15 s for a command to succeed.
 wait_for() {
@@ -36,14 +37,7 @@ start_game() {
   opened=$(count "window open")
   "$crumble" --data-dir "$data" --seed 3 play --print-player "$@" >"$data/out" 2>"$data/err" &
   pid=$!
-  wid=""
-  for _ in $(seq 1 150); do
-    wid=$(xdotool search --name '^crumble$' 2>/dev/null | head -1)
-    [ -n "$wid" ] && break
-    kill -0 $pid 2>/dev/null || fail "the game exited before its window opened"
-    sleep 0.1
-  done
-  [ -n "$wid" ] || fail "no window appeared"
+  find_window $pid
   wait_for "the window's first frame" test_more "window open" "$opened"
   xdotool windowfocus --sync "$wid"
 }

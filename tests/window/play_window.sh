@@ -12,6 +12,7 @@ data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 export XDG_CONFIG_HOME="$data/config"  # the desktop settings of this run only
 fail() { echo "FAIL: $*"; cat "$data/err" 2>/dev/null | tail -20; exit 1; }
+source "$(dirname "$0")/window_lib.bash"
 
 # Asks the window to close as a window manager's close button does (WM_DELETE_WINDOW).
 close_window() {
@@ -44,14 +45,7 @@ PY
 
 SDL_AUDIODRIVER=dummy "$crumble" --data-dir "$data" --seed 7 play --print-player >"$data/out" 2>"$data/err" &
 pid=$!
-wid=""
-for _ in $(seq 1 150); do
-  wid=$(xdotool search --name '^crumble$' 2>/dev/null | head -1)
-  [ -n "$wid" ] && break
-  kill -0 $pid 2>/dev/null || fail "the game exited before its window opened"
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no window appeared"
+find_window $pid
 xdotool windowfocus --sync "$wid" 2>/dev/null
 sleep 1.5
 

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "platform/core/log.h"
+#include "platform/core/write_all.h"
 
 namespace fs = std::filesystem;
 
@@ -87,18 +88,6 @@ const Key* FindKey(const std::string& name) {
     if (name == key.name) return &key;
   }
   return nullptr;
-}
-
-// Writes all of `text` to `fd`; false on the first failure.
-bool WriteAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
 }
 
 // Makes the rename itself durable: the directory entry is flushed too.
