@@ -4,6 +4,7 @@
 
 #include "content/name_tag_content.h"
 #include "content/tunables.h"
+#include "platform/ui/world_marker.h"
 #include "player/hex_destroyer.h"
 #include "match/name_tag.h"
 #include "menu/catalogue.h"
@@ -26,6 +27,8 @@
 
 namespace {
 
+// The colour that marks the player's own animal: its name label and the arrow over it.
+constexpr Color kPlayerMarkColor{1.0f, 0.82f, 0.18f, 1.0f};
 constexpr const char* kAnimalNames[kAnimalCount] = {"Bunny", "Cat", "Bear"};
 
 // What characters wear when a catalogue cannot be read: each animal's own coat and a smile,
@@ -229,10 +232,16 @@ GameObject* BuildPlayer(Engine& engine, PlayerBuild build, const MatchUi& ui) {
   player->AddComponent<Animator>();
   player->AddComponent<PlayerSkin>();
 
-  GameObject* nameTag = BuildNameTag(engine, player, t.Float("label.height", 1.0f, 0.0f, 5.0f), nullptr);
+  const float labelHeight = t.Float("label.height", 1.0f, 0.0f, 5.0f);
+  GameObject* nameTag = BuildNameTag(engine, player, labelHeight, nullptr);
   GameObject* labelObject = nameTag->GetChild(0);
   const Handle<Text> nameLabel = labelObject ? labelObject->GetComponent<Text>() : nullptr;
   if (auto* tag = nameTag->GetComponent<NameTag>()) tag->playerText = nameLabel;
+  // The player's own animal stands out at once: its name in gold under a gold arrow.
+  if (nameLabel) nameLabel->color = kPlayerMarkColor;
+  GameObject* marker = engine.CreateGameObject("PlayerMarker", player);
+  marker->transform().SetLocalPosition({0.0f, labelHeight + 0.65f, 0.0f});
+  marker->AddComponent<WorldMarker>()->color = kPlayerMarkColor;
 
   if (build == PlayerBuild::Drag) {
     AddDragBuild(engine, player, t, body, ui, nameTag, BuildJoystick(engine));

@@ -97,6 +97,7 @@ void BuildGameScene(Engine& engine, const SceneOptions& options) {
   GameController* controller = BuildController(engine, tunables, levels, ui, options.spawnShuffle);
   GameObject* player = BuildPlayer(engine, options.playerBuild, ui.match);
   BuildMenu(engine, ui, camera);
+  RaisePanels(ui);
   const std::vector<GameObject*> bots = BuildBots(engine, BotUi(ui.match), player);
   controller->characters.push_back(player);
   for (GameObject* bot : bots) controller->characters.push_back(bot);

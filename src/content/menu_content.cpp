@@ -73,11 +73,7 @@ GameObject* FigureSlot(Engine& engine, GameObject* stage, const std::string& nam
 
 // The coin balance: a pill with a coin icon, shown on the home screen and in the shop.
 Text* BuildCoinBar(Engine& engine, GameObject* canvas) {
-  GameObject* bar = Panel(engine, "CoinBar", canvas, At({1.0f, 1.0f}, {220, 64}, {-130, -48}));
-  Picture(engine, "CoinIcon", bar, At({0.0f, 0.5f}, {48, 48}, {34, 0}), "coin");
-  Text* label = Label(engine, "MenuCoinText", bar, {{0, 0}, {1, 1}, {64, 0}, {-14, 0}}, "0", 34.0f);
-  label->alignment = TextAnchor::MiddleLeft;
-  return label;
+  return CoinBadge(engine, "CoinBar", canvas, At({1.0f, 1.0f}, {220, 64}, {-130, -48}), "MenuCoinText");
 }
 
 // The title, Play, Shop and the gift over the start platform, and a place for the upgrades.

@@ -6,6 +6,7 @@
 #include "content/panel_animation.h"
 #include "content/ui_pieces.h"
 #include "match/game_controller.h"
+#include "match/hud_labels.h"
 #include "platform/anim/animator.h"
 #include "match/stored_keys.h"
 
@@ -30,7 +31,7 @@ void Bind(GameObject* root, const std::string& name, const Handle<GameController
 // The end panel's coin row: coins picked up, place bonus and their sum, each under a caption.
 // The figures stay empty until the player's fall or win writes them.
 void BuildCoinSummary(Engine& engine, GameObject* end, MatchUi& ui) {
-  GameObject* row = Rect(engine, "CoinSummary", end, At({0.5f, 0.5f}, {600, 90}, {0, -20}));
+  GameObject* row = Rect(engine, "CoinSummary", end, At({0.5f, 1.0f}, {600, 90}, {0, -290}));
   const struct {
     float x;
     const char* name;
@@ -68,22 +69,37 @@ SceneUi BuildUi(Engine& engine, PlayerBuild build) {
                                   Color(0.95f, 0.35f, 0.45f, 1.0f));
   gift->GetComponent<Image>()->sprite = "round";
 
-  // In-game panel: the coin balance.
+  // In-game panel: the coin balance and how many characters still stand.
   GameObject* inGame = Rect(engine, "InGamePanel", canvas, kFill);
   ui.match.inGamePanel = inGame;
-  ui.match.coinText = Label(engine, "CoinText", inGame, At({1.0f, 1.0f}, {220, 60}, {-130, -50}),
-                            std::to_string(Stored::Coin.Get()), 34.0f);
+  ui.match.coinText = CoinBadge(engine, "CoinBadge", inGame, At({1.0f, 1.0f}, {220, 64}, {-130, -48}), "CoinText");
+  Label(engine, "LeftText", inGame, At({0.5f, 1.0f}, {240, 50}, {0, -45}), "", 30.0f)
+      ->gameObject()->AddComponent<StandingCounter>();
 
-  // End panel: place, result, time and coins, then the two ways on.
-  GameObject* end = Panel(engine, "EndPanel", canvas, At({0.5f, 0.5f}, {640, 560}));
+  // End panel: a shade over the whole screen and the result card on it, so it reads over
+  // whatever the camera shows behind it. One result line (the place is in it), the time, the
+  // coins, then the two ways on. The place labels stay wired for the lava handling, unshown:
+  // the result line already says the place.
+  GameObject* end = Rect(engine, "EndPanel", canvas, kFill);
+  end->AddComponent<Image>()->color = Color(0.02f, 0.02f, 0.06f, 0.7f);
   ui.match.endPanel = end;
-  ui.match.statText = Label(engine, "StatText", end, At({0.5f, 1.0f}, {300, 120}, {0, -80}), "", 96.0f);
-  ui.match.statText2 = Label(engine, "StatText2", end, At({0.0f, 1.0f}, {80, 60}, {60, -40}), "", 30.0f);
-  ui.match.statsText = Label(engine, "StatsText", end, At({0.5f, 1.0f}, {600, 60}, {0, -170}), "", 40.0f);
-  ui.timeText = Label(engine, "TimeText", end, At({0.5f, 1.0f}, {300, 50}, {0, -225}), "00:00", 32.0f);
-  if (build == PlayerBuild::Drag) BuildCoinSummary(engine, end, ui.match);
-  ButtonObject(engine, kRewardAdButton, end, At({0.5f, 0.0f}, {360, 80}, {0, 170}), "2X COINS");
-  ButtonObject(engine, kNextLevelButton, end, At({0.5f, 0.0f}, {360, 70}, {0, 70}), "NEXT LEVEL")
+  const bool drag = build == PlayerBuild::Drag;
+  GameObject* card = Panel(engine, "EndCard", end, At({0.5f, 0.5f}, {640, drag ? 660.0f : 560.0f}));
+  card->GetComponent<Image>()->color = Color(0.07f, 0.08f, 0.16f, 0.98f);
+  ui.match.statText = Label(engine, "StatText", card, At({0.5f, 1.0f}, {300, 100}, {0, -60}), "", 96.0f);
+  ui.match.statText2 = Label(engine, "StatText2", card, At({0.0f, 1.0f}, {80, 60}, {60, -40}), "", 30.0f);
+  for (Handle<Text> unshown : {ui.match.statText, ui.match.statText2}) unshown->SetEnabled(false);
+  // The controller build's line starts with a line feed: the box holds two lines and the text
+  // sits at its foot, so the line shows in the same place in both builds.
+  ui.match.statsText = Label(engine, "StatsText", card, At({0.5f, 1.0f}, {600, 110}, {0, -85}), "", 46.0f);
+  ui.match.statsText->alignment = TextAnchor::LowerCenter;
+  Label(engine, "TimeCaption", card, At({0.5f, 1.0f}, {300, 30}, {0, -160}), "TIME", 20.0f)->color =
+      Color(0.75f, 0.78f, 0.9f, 1.0f);
+  ui.timeText = Label(engine, "TimeText", card, At({0.5f, 1.0f}, {300, 50}, {0, -200}), "00:00", 36.0f);
+  if (drag) BuildCoinSummary(engine, card, ui.match);
+  CoinBadge(engine, "EndCoinBadge", card, At({0.5f, 1.0f}, {220, 64}, {0, drag ? -390.0f : -290.0f}), "EndCoinText");
+  ButtonObject(engine, kRewardAdButton, card, At({0.5f, 0.0f}, {360, 80}, {0, 170}), "2X COINS");
+  ButtonObject(engine, kNextLevelButton, card, At({0.5f, 0.0f}, {360, 70}, {0, 70}), "NEXT LEVEL")
       ->GetComponent<Button>()->defaultFocus = true;
   end->SetActive(false);
 
@@ -106,6 +122,16 @@ SceneUi BuildUi(Engine& engine, PlayerBuild build) {
   sound->AddComponent<Button>();
   ui.soundButton = sound;
   return ui;
+}
+
+void RaisePanels(const SceneUi& ui) {
+  GameObject* canvas = ui.canvas.get();
+  for (const Handle<GameObject>& panel : {ui.settingsPanel, ui.match.endPanel}) {
+    GameObject* p = panel.get();
+    if (!p || !canvas) continue;
+    p->SetParent(nullptr, false);
+    p->SetParent(canvas, false);  // now its last child
+  }
 }
 
 void ConnectController(const SceneUi& ui, GameController& controller) {

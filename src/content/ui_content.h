@@ -32,6 +32,10 @@ inline constexpr const char* kRewardAdButton = "RewardAd";
 // so only its end panel has one; the other build's panel shows place, result and time.
 SceneUi BuildUi(Engine& engine, PlayerBuild build);
 
+// Moves the end panel and the settings panel to the end of the canvas, so they are drawn over
+// what was built on it later (the joystick, the menu's screens).
+void RaisePanels(const SceneUi& ui);
+
 // Gives the match controller the labels and panels it drives and binds the controls to its
 // operations.
 void ConnectController(const SceneUi& ui, GameController& controller);

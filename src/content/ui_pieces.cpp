@@ -1,5 +1,7 @@
 #include "content/ui_pieces.h"
 
+#include "match/hud_labels.h"
+
 GameObject* Rect(Engine& engine, const std::string& name, GameObject* parent, const Anchors& a) {
   GameObject* object = engine.CreateGameObject(name, parent);
   auto* rect = object->AddComponent<UIRect>();
@@ -44,6 +46,17 @@ Image* Picture(Engine& engine, const std::string& name, GameObject* parent, cons
   image->sprite = sprite;
   image->color = color;
   return image;
+}
+
+Text* CoinBadge(Engine& engine, const std::string& name, GameObject* parent, const Anchors& a,
+                const std::string& labelName, float fontSize) {
+  GameObject* badge = Panel(engine, name, parent, a);
+  const float side = a.offsetMax.y - a.offsetMin.y;
+  Picture(engine, "CoinIcon", badge, At({0.0f, 0.5f}, Vector2(side * 0.75f), {side * 0.53f, 0.0f}), "coin");
+  Text* label = Label(engine, labelName, badge, {{0, 0}, {1, 1}, {side, 0}, {-14, 0}}, "0", fontSize);
+  label->alignment = TextAnchor::MiddleLeft;
+  label->gameObject()->AddComponent<CoinBalanceLabel>();
+  return label;
 }
 
 void OnClick(GameObject* object, std::function<void()> fn) {

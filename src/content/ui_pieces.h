@@ -32,5 +32,9 @@ GameObject* ButtonObject(Engine& engine, const std::string& name, GameObject* pa
 // An image with `sprite` (a coin icon, a frame) filling `a`.
 Image* Picture(Engine& engine, const std::string& name, GameObject* parent, const Anchors& a,
                const std::string& sprite, const Color& color = Color(1.0f));
+// The coin balance as a pill with a coin icon: the label `labelName` on it always shows the
+// stored "Coin". Returns the label.
+Text* CoinBadge(Engine& engine, const std::string& name, GameObject* parent, const Anchors& a,
+                const std::string& labelName, float fontSize = 34.0f);
 // Adds `fn` to the button on `object`.
 void OnClick(GameObject* object, std::function<void()> fn);

@@ -58,8 +58,10 @@ dump
   EXPECT_FALSE(end["game_started"].get<bool>());
   EXPECT_TRUE(end["end_panel"].get<bool>());
   EXPECT_EQ(end["labels"]["StatText"], "9") << "the idle player is the first to fall";
-  // The coin label counted the coins picked up on the way down; place 9 adds 10 more.
-  EXPECT_EQ(end["coin"].get<int>(), std::stoi(end["labels"]["CoinText"].get<std::string>()) + 10);
+  // The balance on screen is the stored one, place 9's 10 coins included, on the end card too.
+  EXPECT_EQ(end["coin"].get<int>(), std::stoi(end["labels"]["CoinText"].get<std::string>()));
+  EXPECT_EQ(end["coin"].get<int>(), std::stoi(end["labels"]["EndCoinText"].get<std::string>()));
+  EXPECT_GE(end["coin"].get<int>(), 10);
 
   const auto& next = dumps[3];
   EXPECT_EQ(next["level"], 1);

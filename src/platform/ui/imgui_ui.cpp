@@ -18,10 +18,19 @@
 #include "platform/ui/panel_view.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/world_marker.h"
 
 namespace {
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr float kFontPixels = 48.0f;  // the atlas size; text is scaled from it
+// Name labels in the 3-D view: letter height in world units, pixel bounds at the reference
+// resolution (below the lower one a label is left out), and the camera distances over which
+// they fade out.
+constexpr float kLabelHeight = 0.3f;
+constexpr float kMaxLabelPixels = 20.0f;
+constexpr float kMinLabelPixels = 7.0f;
+constexpr float kFadeStart = 14.0f;
+constexpr float kFadeEnd = 30.0f;
 
 // A UIRect (origin bottom left) as ImGui corners (origin top left).
 struct Box {
@@ -98,24 +107,53 @@ class Painter {
     if (clip) list_->PopClipRect();
   }
 
+  // The name labels and markers of the 3-D view, under the UI: sized to the characters (a
+  // label's letters are kLabelHeight world units tall), fading with distance, and left out
+  // wherever a panel, a button or a line of the UI (the countdown among them) would cover them.
   void DrawWorldLabels(const Engine& engine) {
     Camera* camera = Camera::main();
     if (!camera) return;
     const CameraView view = CameraView::Of(*camera, frame_.screen);
+    const std::vector<ScreenRect> covered = CoveredByUi(engine, frame_.screen);
+    auto hidden = [&](const Box& b) {
+      const ScreenRect r{b.min.x, frame_.screen.y - b.max.y, b.width(), b.height()};
+      return std::any_of(covered.begin(), covered.end(), [&r](const ScreenRect& c) { return c.Overlaps(r); });
+    };
     engine.ForEachObject([&](GameObject& object) {
+      if (!object.activeInHierarchy() || object.GetComponent<UIRect>()) return;
       const auto* text = object.GetComponent<Text>();
-      if (!text || !text->enabled() || text->text.empty() || object.GetComponent<UIRect>() ||
-          !object.activeInHierarchy()) {
-        return;
-      }
+      const auto* marker = object.GetComponent<WorldMarker>();
+      if (!(text && text->enabled() && !text->text.empty()) && !(marker && marker->enabled())) return;
       const Vector3 at = object.transform().position();
       const std::optional<Vector2> pixel = view.WorldToScreen(at);
-      if (!pixel) return;
+      const std::optional<Vector2> above = view.WorldToScreen(at + vec3::kUp);
+      if (!pixel || !above) return;
+      const float unit = std::abs(above->y - pixel->y);  // pixels per world unit here
       const float distance = glm::length(at - view.position());
-      const float size = text->fontSize * scale_ * std::clamp(14.0f / std::max(distance, 0.1f), 0.45f, 1.1f);
+      const float fade = std::clamp((kFadeEnd - distance) / (kFadeEnd - kFadeStart), 0.0f, 1.0f);
+      if (fade <= 0.0f) return;
       const ImVec2 centre(pixel->x, frame_.screen.y - pixel->y);
-      const Box box{ImVec2(centre.x - 400.0f, centre.y - size), ImVec2(centre.x + 400.0f, centre.y + size)};
-      DrawText(list_, font_, size, text->text, box, TextAnchor::MiddleCenter, text->color, false);
+      if (text && text->enabled() && !text->text.empty()) {
+        const float size = std::min(kLabelHeight * unit, kMaxLabelPixels * scale_);
+        if (size < kMinLabelPixels) return;
+        const ImVec2 extent = font_->CalcTextSizeA(size, FLT_MAX, 0.0f, text->text.c_str());
+        const Box box{ImVec2(centre.x - extent.x * 0.5f, centre.y - size * 0.55f),
+                      ImVec2(centre.x + extent.x * 0.5f, centre.y + size * 0.55f)};
+        if (hidden(box)) return;
+        Color color = text->color;
+        color.w *= fade;
+        DrawText(list_, font_, size, text->text, box, TextAnchor::MiddleCenter, color, false);
+      }
+      if (marker && marker->enabled()) {
+        const float h = std::max(marker->height * unit, 16.0f * scale_);
+        const float w = h * 0.9f;
+        const ImVec2 tip(centre.x, centre.y + h * 0.5f);
+        const ImVec2 left(centre.x - w * 0.5f, centre.y - h * 0.5f), right(centre.x + w * 0.5f, centre.y - h * 0.5f);
+        if (hidden({left, ImVec2(right.x, tip.y)})) return;
+        const float edge = std::max(1.5f, h * 0.09f);
+        list_->AddTriangleFilled(left, right, tip, ToImColor(marker->color));
+        list_->AddTriangle(left, right, tip, ToImColor(Color(0.1f, 0.06f, 0.0f, 0.9f)), edge);
+      }
     });
   }
 

@@ -21,6 +21,26 @@ ScreenRect UIRect::Resolve(const Vector2& screen) const {
   return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
+namespace {
+void CollectCovered(const GameObject& object, const Vector2& screen, std::vector<ScreenRect>& out) {
+  if (!object.activeSelf()) return;
+  if (const auto* rect = object.GetComponent<UIRect>(); rect && rect->enabled()) {
+    const auto* image = object.GetComponent<Image>();
+    const auto* text = object.GetComponent<Text>();
+    if ((image && image->enabled() && image->color.w > 0.05f) || (text && text->enabled() && !text->text.empty())) {
+      out.push_back(rect->Resolve(screen));
+    }
+  }
+  for (const auto& child : object.children()) CollectCovered(*child, screen, out);
+}
+}  // namespace
+
+std::vector<ScreenRect> CoveredByUi(const Engine& engine, const Vector2& screen) {
+  std::vector<ScreenRect> covered;
+  for (const auto& root : engine.roots()) CollectCovered(*root, screen, covered);
+  return covered;
+}
+
 bool Button::Press() {
   if (!interactable || !isActiveAndEnabled()) return false;
   const auto handlers = onClick;  // a handler may rebuild the list (or reload the scene)

@@ -9,9 +9,14 @@
 
 #include "platform/core/component.h"
 
+class Engine;
+
 struct ScreenRect {
   float x = 0, y = 0, width = 0, height = 0;  // pixels, origin bottom left
   bool Contains(const Vector2& p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+  bool Overlaps(const ScreenRect& o) const {
+    return x < o.x + o.width && o.x < x + width && y < o.y + o.height && o.y < y + height;
+  }
 };
 
 class UIRect final : public Component {
@@ -77,6 +82,11 @@ class InputField final : public Component {
   std::string text;
   size_t characterLimit = 16;
 };
+
+// The rectangles of the visible UI on a screen of `screen` pixels that the labels of the 3-D
+// view stay under: every active UIRect with an enabled image (not fully clear) or an enabled,
+// non-empty text. Full-screen holders without either cover nothing.
+std::vector<ScreenRect> CoveredByUi(const Engine& engine, const Vector2& screen);
 
 // Presses the active button on the object named `name`; false when there is none to press.
 bool PressButton(const std::string& name);

@@ -1,0 +1,26 @@
+#include "match/hud_labels.h"
+
+#include <algorithm>
+#include <string>
+
+#include "match/game_controller.h"
+#include "match/standings.h"
+#include "match/stored_keys.h"
+
+void CoinBalanceLabel::Update() {
+  if (auto* label = GetComponent<Text>()) label->text = std::to_string(Stored::Coin.Get());
+}
+
+void StandingCounter::Update() {
+  auto* label = GetComponent<Text>();
+  if (!label) return;
+  const GameObject* holder = GameObject::Find("GameController");
+  const auto* controller = holder ? holder->GetComponent<GameController>() : nullptr;
+  if (!GameController::gameStarted || !controller) {
+    label->text.clear();
+    return;
+  }
+  const auto characters = static_cast<long>(controller->characters.size());
+  const long left = std::max(0L, characters - static_cast<long>(Standings::eliminations.size()));
+  label->text = std::to_string(left) + " left";
+}
