@@ -27,7 +27,8 @@ std::vector<MatchStart> PlanMatches(const MatchPlanOptions& options) {
       Random draw(seed);
       level = GameController::NextLevelAfter(level, completed, [&draw](int min, int max) { return draw.Range(min, max); });
     }
-    plan.push_back({.match = match, .seed = seed, .level = level, .completed = completed, .coins = options.coins});
+    plan.push_back({.match = match, .seed = seed, .level = level, .completed = completed, .coins = options.coins,
+                    .difficulty = options.difficulty});
     // The controller marks the rotation completed when it starts the last level.
     completed = completed || level == GameController::kLevelCount - 1;
   }

@@ -11,6 +11,7 @@ struct MatchStart {
   int level = 0;       // stored "Level" when the scene loads
   bool completed = false;  // stored "Completed": the rotation has reached the last level
   int coins = 0;       // stored "Coin" when the scene loads
+  int difficulty = 2;  // stored "Difficult"
 };
 
 struct MatchPlanOptions {
@@ -19,6 +20,7 @@ struct MatchPlanOptions {
   int firstLevel = 0;       // the level of match 1
   bool completed = false;   // "Completed" as stored at the start of the run
   int coins = 0;            // "Coin" as stored at the start of the run; every match starts with it
+  int difficulty = 2;       // "Difficult", the same for every match
   bool holdLevel = false;   // every match plays firstLevel
 };
 

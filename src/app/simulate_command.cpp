@@ -42,6 +42,7 @@ struct SimulateOptions {
   bool json = false;
   bool persist = false;
   bool holdLevel = false;
+  std::optional<int> difficulty;
   bool quiet = false;
   std::optional<int> jobs;
   float matchTimeout = 120.0f;
@@ -56,6 +57,8 @@ FlagTable SimulateFlags(SimulateOptions& o) {
           Flag::Switch("--hold-level", "every match plays the start level (default: the game's rotation)",
                        o.holdLevel),
           Flag::Number("--matches", "K", "matches in a row (default 1)", o.matches, 1, 10000000),
+          Flag::Number("--difficulty", "D", "stored \"Difficult\" for every match (0, 1 or 2; default: as stored)",
+                       o.difficulty, 0, 2),
           Flag::Number("--jobs", "N", "worker processes (default: the number of cores)", o.jobs, 1, kMaxJobs),
           Flag::Number("--match-timeout", "T",
                        "wall-clock seconds after which a match's worker counts as hung\nand is stopped (default 120)",
@@ -85,6 +88,7 @@ std::string PlayMatch(const MatchStart& start, const SimulateOptions& o, const M
     Stored::Level.Set(start.level);
     Stored::Completed.Set(start.completed ? 1 : 0);
     Stored::Coin.Set(start.coins);
+    Stored::Difficult.Set(start.difficulty);
     GameSession session(GameSessionOptions{.seed = start.seed, .scene = {.playerBuild = o.build}});
     Autopilot autopilot(session.input(), Tunables::Load("match"));
     MatchRunner runner(session, {.frameSeconds = 1.0f / o.framesPerSecond, .maxSeconds = o.maxSeconds,
@@ -179,6 +183,7 @@ int RunSimulate(const CommonOptions& options, const std::vector<std::string>& ar
     PrefsStore::Install(nullptr);
   }
   if (o.level) Stored::Level.Set(*o.level);
+  if (o.difficulty) Stored::Difficult.Set(*o.difficulty);
 
   const uint64_t seed = options.seed.value_or(ClockSeed());
   if (!options.seed && !o.json) {
@@ -190,6 +195,7 @@ int RunSimulate(const CommonOptions& options, const std::vector<std::string>& ar
                                                     .firstLevel = GameController::StoredLevel(),
                                                     .completed = Stored::Completed.Get() == 1,
                                                     .coins = Stored::Coin.Get(),
+                                                    .difficulty = Stored::Difficult.Get(),
                                                     .holdLevel = o.holdLevel});
   const MatchLabels labels{.runSeed = seed,
                            .playerBuild = o.build == PlayerBuild::Drag ? "drag" : "controller",

@@ -137,7 +137,7 @@ TEST_P(SimulateBuildTest, TheAutopilotPlacesInTheUpperHalfOnEveryLevel) {
 TEST(SimulateArgumentsTest, BadArgumentsAreUsageErrors) {
   for (const char* args : {"--level 12", "--level -1", "--matches 0", "--matches many", "--bogus", "--player cat",
                            "--pilot sleepy", "--frames-per-second 0", "--max-seconds -5", "--level", "--jobs 0",
-                           "--jobs -3", "--jobs 100000", "--jobs many", "--jobs", "--match-timeout 0",
+                           "--jobs -3", "--jobs 100000", "--jobs many", "--jobs", "--match-timeout 0", "--difficulty 3",
                            "--persist --jobs 2"}) {
     const RunResult run = Simulate(args);
     EXPECT_EQ(run.exitCode, 2) << args;
