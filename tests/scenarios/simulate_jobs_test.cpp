@@ -92,20 +92,23 @@ void ExpectOneMatchLost(BackgroundCrumble& run, int matches, const std::string& 
   EXPECT_EQ(MatchNumbers(run.out()), expected);
 }
 
-TEST(SimulateJobsTest, AWorkerThatCrashesCostsOnlyItsMatch) {
-  BackgroundCrumble run("simulate --level 0 --matches 12 --seed 7 --json --pilot idle --jobs 2");
-  const pid_t worker = FirstWorker(run);
-  ASSERT_GT(worker, 0);
-  kill(worker, SIGKILL);
-  ExpectOneMatchLost(run, 12, "its worker was killed by signal 9");
-}
-
-TEST(SimulateJobsTest, AWorkerThatHangsIsStoppedAndCostsOnlyItsMatch) {
-  BackgroundCrumble run("simulate --level 0 --matches 12 --seed 7 --json --pilot idle --jobs 2 --match-timeout 1");
-  const pid_t worker = FirstWorker(run);
-  ASSERT_GT(worker, 0);
-  kill(worker, SIGSTOP);
-  ExpectOneMatchLost(run, 12, "no answer after 1 s; its worker was stopped");
+// A worker killed (a crash) or stopped (a hang, caught by the time limit) loses its match only.
+TEST(SimulateJobsTest, AWorkerThatCrashesOrHangsCostsOnlyItsMatch) {
+  struct Case {
+    int signal;
+    const char* extraArgs;
+    const char* problem;
+  } cases[] = {{SIGKILL, "", "its worker was killed by signal 9"},
+               {SIGSTOP, " --match-timeout 1", "no answer after 1 s; its worker was stopped"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.problem);
+    BackgroundCrumble run(std::string("simulate --level 0 --matches 12 --seed 7 --json --pilot idle --jobs 2") +
+                          c.extraArgs);
+    const pid_t worker = FirstWorker(run);
+    ASSERT_GT(worker, 0);
+    kill(worker, c.signal);
+    ExpectOneMatchLost(run, 12, c.problem);
+  }
 }
 
 TEST(SimulateJobsTest, CtrlCStopsTheWorkersAndKeepsWhatFinished) {
