@@ -28,18 +28,6 @@ const Vector3 kStage{-400.0f, 0.0f, 0.0f};
 constexpr float kCardWidth = 176.0f, kCardHeight = 270.0f, kCardGap = 12.0f;
 constexpr int kColumns = 3;
 
-// A select button under the buy button of the same card cannot be pressed while the buy button
-// shows: an item is selected only once it is owned.
-class CoveredButton final : public Behaviour {
- public:
-  void Update() override {
-    auto* button = GetComponent<Button>();
-    const GameObject* over = cover.get();
-    if (button) button->interactable = !(over && over->activeSelf());
-  }
-  Handle<GameObject> cover;
-};
-
 // The shop's per-item controls, in the order the menu takes them.
 struct Card {
   GameObject* figure = nullptr;  // the model holder
@@ -115,7 +103,7 @@ void BuildCardFoot(Engine& engine, GameObject* cardObject, const std::string& ki
   card.select = ButtonObject(engine, kind + "Select" + std::to_string(i), cardObject, place, "", kSelectColor);
   card.selectText = Label(engine, kind + "SelectText" + std::to_string(i), card.select, kFill, "Select", 24.0f);
   card.buy = ButtonObject(engine, kind + "Buy" + std::to_string(i), cardObject, place, "BUY", kBuyColor);
-  card.select->AddComponent<CoveredButton>()->cover = card.buy;
+  card.select->GetComponent<Button>()->coveredBy = card.buy;  // selectable once owned
 }
 
 // One item card: the window its figure stands in (pressed to try the item on), its name, and

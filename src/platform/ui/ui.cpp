@@ -43,6 +43,7 @@ std::vector<ScreenRect> CoveredByUi(const Engine& engine, const Vector2& screen)
 
 bool Button::Press() {
   if (!interactable || !isActiveAndEnabled()) return false;
+  if (const GameObject* cover = coveredBy.get(); cover && cover->activeInHierarchy()) return false;
   const auto handlers = onClick;  // a handler may rebuild the list (or reload the scene)
   for (const auto& fn : handlers) {
     if (fn) fn();

@@ -63,8 +63,11 @@ class Button final : public Component {
   // Takes the keyboard's and gamepad's focus when it appears (the screen's main action).
   bool defaultFocus = false;
   ColorBlock colors;
+  // A control laid over this one: while it is shown this button cannot be pressed.
+  Handle<GameObject> coveredBy;
   std::vector<std::function<void()>> onClick;
-  // Fires the bound operations when the button is active and interactable; true if it fired.
+  // Fires the bound operations when the button is active, interactable and not covered; true if
+  // it fired.
   bool Press();
 };
 
