@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <variant>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -20,6 +21,7 @@
 #include "match/game_controller.h"
 #include "match/stored_keys.h"
 #include "platform/prefs/prefs_store.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/ui/ui.h"
 
 namespace {
@@ -34,7 +36,8 @@ The script has one step a line (# starts a comment); frames are 1/60 s:
   keyup KEY        let go of a key
   wait SECONDS     run frames for that long
   frames N         run N frames
-  dump             print the state as one JSON object on stdout
+  dump             print the state as one JSON object on stdout: the match, the active labels,
+                   the stored keys changed since the start, what the player wears
 )";
 
 struct RunOptions {
@@ -165,9 +168,45 @@ bool ReadScript(const std::string& path, std::string& text, std::string& error) 
   return true;
 }
 
-// The state a tester checks: the match statics, the stored progress, the player, and the text
-// of every active label by object name (the first of a name).
-nlohmann::json Dump(const Step& step, Engine& engine) {
+nlohmann::json ToJson(const PrefValue& value) {
+  return std::visit([](const auto& v) { return nlohmann::json(v); }, value);
+}
+
+// The stored keys whose values differ from `before` (the store when the script began); a key
+// that is gone reads null.
+nlohmann::json StoredChanges(const std::map<std::string, PrefValue>& before) {
+  nlohmann::json changes = nlohmann::json::object();
+  const std::map<std::string, PrefValue> now = PrefsStore::active().All();
+  for (const auto& [key, value] : now) {
+    const auto old = before.find(key);
+    if (old == before.end() || old->second != value) changes[key] = ToJson(value);
+  }
+  for (const auto& [key, value] : before) {
+    if (!now.count(key)) changes[key] = nullptr;
+  }
+  return changes;
+}
+
+// What the player's character wears: the animal model shown and the materials of its body and
+// face, by name.
+nlohmann::json PlayerLook(const GameObject* player) {
+  const GameObject* models = player ? player->GetChild(0) : nullptr;
+  for (size_t animal = 0; models && animal < models->childCount(); ++animal) {
+    const GameObject* model = models->GetChild(animal);
+    const GameObject* meshes = model && model->activeSelf() ? model->GetChild(1) : nullptr;
+    if (!meshes || meshes->childCount() < 2) continue;
+    const auto* body = meshes->GetChild(0)->GetComponent<SkinnedMeshRenderer>();
+    const auto* face = meshes->GetChild(1)->GetComponent<SkinnedMeshRenderer>();
+    if (!body || !face) continue;
+    return {{"animal", model->name()}, {"skin", body->sharedMaterial()->name()}, {"face", face->sharedMaterial()->name()}};
+  }
+  return nullptr;
+}
+
+// The state a tester checks: the match statics, the stored progress and the keys changed since
+// the script began, the player and what it wears, and the text of every active label by object
+// name (the first of a name).
+nlohmann::json Dump(const Step& step, Engine& engine, const std::map<std::string, PrefValue>& storedAtStart) {
   nlohmann::json labels = nlohmann::json::object();
   bool endPanel = false;
   engine.ForEachObject([&](GameObject& object) {
@@ -191,12 +230,15 @@ nlohmann::json Dump(const Step& step, Engine& engine) {
           {"coin", Stored::Coin.Get()},
           {"player_name", Stored::PlayerName.Get()},
           {"player", player},
+          {"player_look", PlayerLook(GameObject::Find("Player"))},
+          {"stored_changes", StoredChanges(storedAtStart)},
           {"end_panel", endPanel},
           {"labels", labels}};
 }
 
 // Carries out one step; false with `error` when it cannot be done.
-bool RunStep(const Step& step, GameSession& session, std::string& error) {
+bool RunStep(const Step& step, GameSession& session, const std::map<std::string, PrefValue>& storedAtStart,
+             std::string& error) {
   ScriptedInput& input = session.input();
   if (step.verb == "press") {
     if (PressButton(step.name)) return true;
@@ -210,7 +252,7 @@ bool RunStep(const Step& step, GameSession& session, std::string& error) {
   if (step.verb == "keyup") input.KeyUp(step.key);
   for (int i = 0; i < step.frames; ++i) session.Frame(kFrame);
   if (step.verb == "dump") {
-    std::puts(Dump(step, session.engine()).dump().c_str());
+    std::puts(Dump(step, session.engine(), storedAtStart).dump().c_str());
     std::fflush(stdout);
   }
   return true;
@@ -259,10 +301,11 @@ int RunScript(const CommonOptions& options, const std::vector<std::string>& args
     PrefsStore::Install(nullptr);
   }
   try {
+    const std::map<std::string, PrefValue> storedAtStart = PrefsStore::active().All();
     GameSession session(GameSessionOptions{.seed = options.seed, .scene = {.playerBuild = o.build}});
     session.Frame(kFrame);  // the scene's start hooks
     for (const Step& step : steps) {
-      if (!RunStep(step, session, error)) {
+      if (!RunStep(step, session, storedAtStart, error)) {
         std::fprintf(stderr, "crumble run: %s:%d: %s\n", path.c_str(), step.line, error.c_str());
         return kExitFailure;
       }

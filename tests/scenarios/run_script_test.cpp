@@ -1,6 +1,7 @@
 // Scripted sessions played by the real executable: `crumble run SCRIPT`.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -121,3 +122,68 @@ TEST(RunScriptTest, AScriptThatCannotBeReadIsAFailure) {
 }
 
 }  // namespace
+
+// A player with coins on a fresh store shops for two animals, closes the shop and plays: the
+// dump shows the shop's labels and the stored keys the purchases changed, the character wears
+// the choice at once and again in the next session, and `crumble prefs list` holds the keys.
+TEST(RunScriptTest, AShopScriptBuysAndSelectsForTwoAnimalsAndThePlayerWearsThem) {
+  char dir[] = "/tmp/crumble-shop-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string data = std::string(" --data-dir ") + dir;
+  ASSERT_EQ(RunCrumble("prefs set Coin int 500" + data).exitCode, 0);
+  const RunResult run = RunScript(R"(press ShopButton
+press AnimalSelect1
+press SkinsTab
+press SkinBuy3          # the cat's skin 3, 100 coins
+press FacesTab
+press FaceBuy2          # face 2 for every animal, 50 coins
+dump
+press AnimalTab
+press AnimalSelect2
+press SkinsTab
+press SkinBuy1          # the bear's skin 1, 50 coins
+press SkinPreview4      # tried on, not bought
+press FacesTab
+press FaceSelect2       # owned already: selected for the bear
+press CloseShop
+press StartButton
+wait 4
+dump
+)", "--persist --seed 7" + data);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto dumps = Dumps(run);
+  ASSERT_EQ(dumps.size(), 2u);
+
+  const nlohmann::json& shop = dumps[0];
+  EXPECT_EQ(shop["coin"], 350);
+  EXPECT_EQ(shop["labels"]["FacePrice2"], "50");
+  EXPECT_EQ(shop["labels"]["FaceSelectText2"], "Selected");
+  EXPECT_EQ(shop["labels"]["FaceSelectText0"], "Select");
+  const nlohmann::json& bought = shop["stored_changes"];
+  EXPECT_EQ(bought["1Bought3"], 1);
+  EXPECT_EQ(bought["BoughtFace2"], 1);
+  EXPECT_EQ(bought["CurrentSelectedCatSkin"], 3);
+  EXPECT_EQ(bought["CurrentSelectedCatFace"], 2);
+  EXPECT_EQ(bought["Coin"], 350);
+  EXPECT_FALSE(bought.contains("0Bought3"));
+
+  const nlohmann::json& match = dumps[1];
+  EXPECT_TRUE(match["game_started"].get<bool>());
+  EXPECT_EQ(match["coin"], 300);
+  EXPECT_EQ(match["player_look"], (nlohmann::json{{"animal", "Bear"}, {"skin", "BearMidnight"}, {"face", "Face_Sleepy"}}));
+  EXPECT_EQ(match["stored_changes"]["CurrentSelectedBearSkin"], 1) << "the preview of skin 4 stored nothing";
+  EXPECT_EQ(match["stored_changes"]["AnimalType"], 2);
+
+  const RunResult next = RunScript("dump\n", "--persist --seed 8" + data);
+  ASSERT_EQ(next.exitCode, 0) << next.err;
+  EXPECT_EQ(Dumps(next).at(0)["player_look"], match["player_look"]) << "the next session wears the same";
+  EXPECT_TRUE(Dumps(next).at(0)["stored_changes"].empty());
+
+  const RunResult list = RunCrumble("prefs list" + data);
+  for (const char* line : {"1Bought3 int 1", "2Bought1 int 1", "BoughtFace2 int 1", "CurrentSelectedBearFace int 2",
+                           "CurrentSelectedCatSkin int 3", "AnimalType int 2", "Coin int 300"}) {
+    EXPECT_NE(list.out.find(line), std::string::npos) << line << "\n" << list.out;
+  }
+  EXPECT_EQ(list.out.find("2Bought4"), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
