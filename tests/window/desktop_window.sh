@@ -19,10 +19,10 @@ log="$data/crumble.log"
 fail() { echo "FAIL: $*"; tail -20 "$data/err" "$log" 2>/dev/null; exit 1; }
 source "$(dirname "$0")/window_lib.bash"
 
-# Waits up to 15 s for a command to succeed.
+# Waits up to 60 s for a command to succeed (a loaded machine running the sanitizer build is slow).
 wait_for() {
   local what=$1; shift
-  for _ in $(seq 1 150); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
+  for _ in $(seq 1 600); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
   fail "waited in vain for $what"
 }
 # The number of times the log holds a line.

@@ -140,6 +140,7 @@ class WindowLoop {
     Draw();
     SaveScreenshot();
     window_->Present();
+    if (frame == 0) Log::Write(LogLevel::Info, "first frame shown");  // the scene has started: input reaches it
     window_->ApplyCursor();
     Measure();
     HoldFrameRate(start);
