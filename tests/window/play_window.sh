@@ -14,16 +14,6 @@ trap 'rm -rf "$data"' EXIT
 export XDG_CONFIG_HOME="$data/config"  # the desktop settings of this run only
 log="$data/crumble.log"
 fail() { echo "FAIL: $*"; tail -20 "$data/err" "$log" 2>/dev/null; exit 1; }
-
-# Waits up to 60 s for a line in the game's log.
-wait_for_line() {
-  for _ in $(seq 1 600); do
-    grep -qF -- "$1" "$log" 2>/dev/null && return 0
-    kill -0 $pid 2>/dev/null || fail "the game exited while waiting for \"$1\""
-    sleep 0.1
-  done
-  fail "waited 60 s in vain for \"$1\""
-}
 source "$(dirname "$0")/window_lib.bash"
 
 # Asks the window to close as a window manager's close button does (WM_DELETE_WINDOW).
@@ -59,10 +49,10 @@ SDL_AUDIODRIVER=dummy "$crumble" --data-dir "$data" --seed 7 play --print-player
 pid=$!
 find_window $pid
 xdotool windowfocus --sync "$wid" 2>/dev/null
-wait_for_line "first frame shown"
+wait_for_line "$log" "first frame shown"
 
 xdotool mousemove --window "$wid" 640 620 click 1  # the start control (PLAY), bottom middle
-wait_for_line "steering hint shown"               # the countdown is over: the match runs
+wait_for_line "$log" "steering hint shown"               # the countdown is over: the match runs
 xdotool mousemove --window "$wid" 640 360 mousedown 1
 for step in $(seq 1 40); do
   xdotool mousemove --window "$wid" $((640 + step * 3)) $((360 - step * 4))
@@ -71,10 +61,9 @@ done
 sleep 1  # the player holds the drag for a second
 xdotool mouseup 1
 xdotool key F12
-wait_for_line "screenshot written"
+wait_for_line "$log" "screenshot written"
 close_window "$wid"
-for _ in $(seq 1 1200); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-kill -0 $pid 2>/dev/null && { kill $pid; fail "the game did not close within 120 s of its window"; }
+wait_for_exit "the game did not close within 120 s of its window"
 wait $pid
 code=$?
 [ $code -eq 0 ] || fail "exit code $code after closing the window"

@@ -2,32 +2,32 @@
 # A match played in a real window under Xvfb and recorded (`play --record`), driven as a player
 # would with the mouse and the keys, plays again headless (`replay`) to the same end state and
 # state hash, for both player builds. A recording cut short, edited, or made by another build is
-# refused with its file and line named.
+# refused with its file and line named. Every wait is for a condition (a line in the game's log,
+# the process's exit) with a generous bound.
 set -u
 crumble=$1
-if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1280x720x24" bash "$0" "$@"; fi
+# A display of its own: window tests running side by side must not find each other's windows.
+if [ -z "${CRUMBLE_OWN_DISPLAY:-}" ]; then
+  CRUMBLE_OWN_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x720x24" bash "$0" "$@"
+fi
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 fail() { echo "FAIL: $*"; tail -20 "$data/err" 2>/dev/null; exit 1; }
+source "$(dirname "$0")/window_lib.bash"
 
 # Plays one recorded session with the given build; leaves $data/$1.jsonl and its output.
 record() {
   local build=$1
   SDL_AUDIODRIVER=dummy "$crumble" --data-dir "$data/$build" --seed 11 play --player "$build" \
     --record "$data/$build.jsonl" >"$data/$build.out" 2>"$data/err" &
-  local pid=$! wid=""
-  for _ in $(seq 1 150); do
-    wid=$(xdotool search --name '^crumble$' 2>/dev/null | head -1)
-    [ -n "$wid" ] && break
-    kill -0 $pid 2>/dev/null || fail "$build: the game exited before its window opened"
-    sleep 0.1
-  done
-  [ -n "$wid" ] || fail "$build: no window appeared"
+  local pid=$! log="$data/$build/crumble.log"
+  find_window $pid
   xdotool windowfocus --sync "$wid" 2>/dev/null
+  wait_for_line "$log" "first frame shown"
   # The player's input, paced as a player would: the start control, the countdown, a drag that
   # turns, then the arrow keys.
   xdotool mousemove --window "$wid" 640 620 click 1  # PLAY, bottom middle
-  sleep 4
+  wait_for_line "$log" "steering hint shown"        # the countdown is over: the match runs
   xdotool mousemove --window "$wid" 640 360 mousedown 1
   for step in $(seq 1 30); do
     xdotool mousemove --window "$wid" $((640 + step * 4)) $((360 - step * 3))
@@ -40,10 +40,9 @@ record() {
   sleep 0.8
   xdotool keyup Up
   xdotool key Escape   # the pause menu, then Quit to desktop (its last entry)
-  sleep 0.3
+  wait_for_line "$log" "pause menu open"
   xdotool key Up Return
-  for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-  kill -0 $pid 2>/dev/null && { kill $pid; fail "$build: the game did not quit from its pause menu"; }
+  wait_for_exit "$build: the game did not quit from its pause menu within 120 s"
   wait $pid || fail "$build: exit code $? from the recorded session"
 }
 

@@ -1,4 +1,5 @@
-# Shared by the window tests (sourced; not a test itself): finding the game's window.
+# Shared by the window tests (sourced; not a test itself): finding the game's window, waiting
+# for a line in its log.
 
 # Waits for the window of the game running as `pid` and sets `wid`; fails (the test's own
 # `fail`) when the game exits first or no window comes within 60 s (a loaded machine running the sanitizer
@@ -13,4 +14,26 @@ find_window() {
     sleep 0.1
   done
   fail "no window appeared"
+}
+
+# Waits up to 60 s for LINE in the log file LOG of the game running as `pid`; fails when the
+# game exits first or the line never comes.
+wait_for_line() {
+  local log=$1 line=$2
+  for _ in $(seq 1 600); do
+    grep -qF -- "$line" "$log" 2>/dev/null && return 0
+    kill -0 "$pid" 2>/dev/null || fail "the game exited while waiting for \"$line\""
+    sleep 0.1
+  done
+  fail "waited 60 s in vain for \"$line\""
+}
+
+# Waits up to 120 s for the game running as `pid` to exit; fails (and stops it) when it does not.
+wait_for_exit() {
+  for _ in $(seq 1 1200); do
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  kill "$pid"
+  fail "$1"
 }
