@@ -1,9 +1,14 @@
 #include "ads/max_manager.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "match/game_controller.h"
 #include "match/standings.h"
+#include "platform/core/log.h"
+#include "platform/sdk/analytics_sdk.h"
+#include "platform/sdk/sdk_settings.h"
 #include "player/player_move.h"
 
 void MaxManager::Awake() {
@@ -13,22 +18,61 @@ void MaxManager::Awake() {
   }
   _instance = this;
   DontDestroyOnLoad(gameObject());
+  const SdkSettings& settings = SdkSettings::Current();
+  interstitialAdUnitId = settings.interstitialAdUnitId;
+  rewardedAdUnitId = settings.rewardedAdUnitId;
+  AnalyticsSdk::active().Initialize();
 }
 
 void MaxManager::Start() {
   Time::SetTimeScale(1.0f);
   AdSdk& sdk = AdSdk::active();
-  Handle<MaxManager> self = this;
-  sdk.SetHandler([self](const AdNotice& notice) {
-    if (MaxManager* manager = self.get()) manager->OnAdNotice(notice);
-  });
+  sdk.SetSdkKey(SdkSettings::Current().adSdkKey);
   sdk.Initialize();
-  LoadInterstitial();
-  LoadRewardedAd();
+  // The first loads go out at once, without waiting for the SDK to report that it is ready.
+  InitializeInterstitialAds();
+  InitializeRewardedAds();
 }
 
 // The SDK's notifications arrive here, on the main loop, even while the game is frozen.
 void MaxManager::Update() { AdSdk::active().DeliverPending(); }
+
+void MaxManager::InitializeInterstitialAds() {
+  const Handle<MaxManager> self = this;
+  auto call = [self](void (MaxManager::*handler)()) {
+    return [self, handler](auto&&...) {
+      if (MaxManager* manager = self.get()) (manager->*handler)();
+    };
+  };
+  AdHandlers handlers;
+  handlers.loaded = call(&MaxManager::OnLoaded);
+  handlers.loadFailed = [self](const std::string&, int) {
+    if (MaxManager* manager = self.get()) manager->OnLoadFailed(AdKind::Interstitial);
+  };
+  handlers.displayFailed = call(&MaxManager::OnInterstitialDisplayFailed);
+  handlers.hidden = call(&MaxManager::OnInterstitialHidden);
+  AdSdk::active().SetHandlers(AdKind::Interstitial, std::move(handlers));
+  LoadInterstitial();
+}
+
+void MaxManager::InitializeRewardedAds() {
+  const Handle<MaxManager> self = this;
+  auto call = [self](void (MaxManager::*handler)()) {
+    return [self, handler](auto&&...) {
+      if (MaxManager* manager = self.get()) (manager->*handler)();
+    };
+  };
+  AdHandlers handlers;
+  handlers.loaded = call(&MaxManager::OnLoaded);
+  handlers.loadFailed = [self](const std::string&, int) {
+    if (MaxManager* manager = self.get()) manager->OnLoadFailed(AdKind::Rewarded);
+  };
+  handlers.displayFailed = call(&MaxManager::OnRewardedDisplayFailed);
+  handlers.hidden = call(&MaxManager::OnRewardedHidden);
+  handlers.rewardReceived = call(&MaxManager::OnRewardReceived);
+  AdSdk::active().SetHandlers(AdKind::Rewarded, std::move(handlers));
+  LoadRewardedAd();
+}
 
 void MaxManager::LoadInterstitial() { AdSdk::active().Load(AdKind::Interstitial, interstitialAdUnitId); }
 void MaxManager::LoadRewardedAd() { AdSdk::active().Load(AdKind::Rewarded, rewardedAdUnitId); }
@@ -42,46 +86,35 @@ void MaxManager::ShowRewarded(const std::string& value) { Show(AdKind::Rewarded,
 void MaxManager::Show(AdKind kind, const std::string& unitId, const std::string& value, std::string& placement) {
   AdSdk& sdk = AdSdk::active();
   if (!sdk.IsReady(kind, unitId)) return;
+  // One ad at a time: a second request would replace the placement of the ad on screen, and
+  // its reward would pay for the other placement.
+  if (onScreen_) {
+    Debug::Log(Str("MaxManager: an ad is on screen; \"", value, "\" is not shown"));
+    return;
+  }
   Time::SetTimeScale(0.0f);
   StopMusic("Pause");
   placement = value;
+  onScreen_ = kind;
+  rewardDue_ = kind == AdKind::Rewarded;
   sdk.Show(kind, unitId, value);
 }
 
-void MaxManager::OnAdNotice(const AdNotice& notice) {
-  const bool inter = notice.kind == AdKind::Interstitial;
-  switch (notice.type) {
-    case AdNotice::Type::Loaded:
-      retryAttempt = 0;
-      return;
-    case AdNotice::Type::LoadFailed:
-      OnLoadFailed(notice.kind);
-      return;
-    case AdNotice::Type::DisplayFailed:
-      Time::SetTimeScale(1.0f);
-      break;
-    case AdNotice::Type::Hidden:
-      if (inter) {
-        OnInterstitialHidden();
-      } else {
-        Time::SetTimeScale(1.0f);
-      }
-      break;
-    case AdNotice::Type::RewardReceived:
-      GiveReward();
-      break;
-  }
-  if (inter) {
-    LoadInterstitial();
-  } else {
-    LoadRewardedAd();
-  }
+bool MaxManager::LeaveScreen(AdKind kind) {
+  if (onScreen_ != kind) return false;
+  onScreen_.reset();
+  rewardDue_ = false;
+  Time::SetTimeScale(1.0f);
+  return true;
 }
+
+void MaxManager::OnLoaded() { retryAttempt = 0; }
 
 // Waits 2, 4, 8 .. 64 seconds before the next try; one counter for both kinds.
 void MaxManager::OnLoadFailed(AdKind kind) {
-  ++retryAttempt;
+  retryAttempt = std::min(retryAttempt, std::numeric_limits<int>::max() - 1) + 1;
   const float delay = static_cast<float>(1 << std::min(6, retryAttempt));
+  Debug::Log(Str("MaxManager: ", AdKindName(kind), " ad failed to load; next try in ", delay, " s"));
   if (kind == AdKind::Interstitial) {
     Invoke([this] { LoadInterstitial(); }, delay);
   } else {
@@ -89,25 +122,69 @@ void MaxManager::OnLoadFailed(AdKind kind) {
   }
 }
 
-void MaxManager::OnInterstitialHidden() {
-  Time::SetTimeScale(1.0f);
-  if (currentInter != "Nothanks") return;
-  GameController::NextlevelIsOkay = true;
-  StopMusic("Play");
+// A failed display grants nothing and leaves the sound stopped.
+void MaxManager::OnInterstitialDisplayFailed() {
+  LeaveScreen(AdKind::Interstitial);
+  LoadInterstitial();
 }
 
-void MaxManager::GiveReward() {
-  Time::SetTimeScale(1.0f);
-  if (currentreward == "2xCoin") {
-    Standings::AddCoins(2 * PlayerMove::totally);
+void MaxManager::OnRewardedDisplayFailed() {
+  LeaveScreen(AdKind::Rewarded);
+  LoadRewardedAd();
+}
+
+void MaxManager::OnInterstitialHidden() {
+  if (LeaveScreen(AdKind::Interstitial) && currentInter == "Nothanks") {
+    CountEvent("INTER_120", Stored::INTER_MainMenu, "INTER_120_PP_");
     GameController::NextlevelIsOkay = true;
+    StopMusic("Play");
+  }
+  LoadInterstitial();
+}
+
+// A rewarded ad closed before its reward pays nothing, and the sound stays stopped.
+void MaxManager::OnRewardedHidden() {
+  if (LeaveScreen(AdKind::Rewarded)) {
+    if (nextLevelAtClose_) GameController::NextlevelIsOkay = true;
+    if (musicAtClose_) StopMusic("Play");
+  }
+  nextLevelAtClose_ = false;
+  musicAtClose_ = false;
+  LoadRewardedAd();
+}
+
+void MaxManager::OnRewardReceived() {
+  // Once per ad on screen: a repeated notice, or one after the ad has closed, pays nothing.
+  if (onScreen_ == AdKind::Rewarded && rewardDue_) {
+    rewardDue_ = false;
+    GiveReward();
+  }
+  LoadRewardedAd();
+}
+
+// Pays the reward now; the game stays frozen while the ad is still on screen, so the time
+// scale, the sound and the move to the next level follow when it closes.
+void MaxManager::GiveReward() {
+  if (currentreward == "2xCoin") {
+    CountEvent("ContinueButtonRewardAD", Stored::ContinueButtonRewardAD, "ContinueButtonRewardAD");
+    const int64_t doubled = 2 * static_cast<int64_t>(PlayerMove::totally);
+    Standings::AddCoins(static_cast<int>(std::clamp<int64_t>(doubled, 0, std::numeric_limits<int>::max())));
+    nextLevelAtClose_ = true;
   } else if (currentreward == "Gift") {
+    CountEvent("MainMenuRewardGold", Stored::Gold_Reward_MainMenu, "Gold_Reward_MainMenu");
     Standings::AddCoins(kGiftCoins);
   } else {
     return;
   }
   GameController::CoinIsChanged = true;
-  StopMusic("Play");
+  musicAtClose_ = true;
+}
+
+void MaxManager::CountEvent(const std::string& event, const IntKey& counter, const std::string& countedEvent) {
+  AnalyticsSdk& analytics = AnalyticsSdk::active();
+  analytics.NewProgressionEvent(ProgressionStatus::Complete, event);
+  const int n = counter.Add(1);
+  analytics.NewProgressionEvent(ProgressionStatus::Complete, countedEvent + std::to_string(n));
 }
 
 void MaxManager::StopMusic(const std::string& CurrentValue) {

@@ -1,11 +1,14 @@
 #pragma once
 // The ad manager on "MAXMANAGER": keeps one interstitial and one rewarded ad loaded, shows them
-// on request with the game frozen (time scale 0), and grants what a watched ad earns. The first
-// manager survives scene reloads; a copy in a reloaded scene removes itself.
+// on request with the game frozen (time scale 0), grants what a watched ad earns and sends the
+// progression events of those flows. The first manager survives scene reloads; a copy in a
+// reloaded scene removes itself.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "match/ad_requests.h"
+#include "match/stored_keys.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/sdk/ad_sdk.h"
@@ -13,9 +16,9 @@
 class MaxManager final : public Behaviour, public AdRequests {
  public:
   static inline Handle<MaxManager> _instance;
-  // Development ad units; a deployment sets its own.
-  static inline std::string interstitialAdUnitId = "0c4d3b2a19f8e7d6";
-  static inline std::string rewardedAdUnitId = "6d7e8f91a2b3c4d0";
+  // The ad units of this deployment, taken from its settings when the first manager is created.
+  static inline std::string interstitialAdUnitId;
+  static inline std::string rewardedAdUnitId;
   static inline std::string currentreward;
   static inline std::string currentInter;
 
@@ -27,6 +30,9 @@ class MaxManager final : public Behaviour, public AdRequests {
   void ShowInter(const std::string& value) override;
   void ShowRewarded(const std::string& value) override;
 
+  // Register one kind's handlers with the SDK and request its first load.
+  void InitializeInterstitialAds();
+  void InitializeRewardedAds();
   void LoadInterstitial();
   void LoadRewardedAd();
   // "Play" starts every active audio source; anything else ("Pause") stops them.
@@ -34,15 +40,32 @@ class MaxManager final : public Behaviour, public AdRequests {
 
   static constexpr int kGiftCoins = 200;
 
+  // Consecutive load failures, shared by both kinds (tests and diagnostics).
+  int retryAttempts() const { return retryAttempt; }
+  bool adOnScreen() const { return onScreen_.has_value(); }
+
  private:
   // Freezes the game, stops the music and shows the ad of `kind` when one is ready; `placement`
   // keeps `value` for when the ad ends.
   void Show(AdKind kind, const std::string& unitId, const std::string& value, std::string& placement);
-  void OnAdNotice(const AdNotice& notice);
+  // The ad of `kind` has left the screen (hidden or failed to show): false if none was up.
+  bool LeaveScreen(AdKind kind);
+
+  void OnLoaded();
   void OnLoadFailed(AdKind kind);
+  void OnInterstitialDisplayFailed();
   void OnInterstitialHidden();
+  void OnRewardedDisplayFailed();
+  void OnRewardedHidden();
+  void OnRewardReceived();
   void GiveReward();
+  // Sends the flow's event, counts it in `counter` and sends the event named with the count.
+  static void CountEvent(const std::string& event, const IntKey& counter, const std::string& countedEvent);
 
   int retryAttempt = 0;
   std::vector<Handle<AudioSource>> allAudioSources;
+  std::optional<AdKind> onScreen_;  // the ad on screen, from its show until it leaves
+  bool rewardDue_ = false;          // the rewarded ad on screen has not paid yet
+  bool nextLevelAtClose_ = false;   // a "2xCoin" reward was granted while its ad was still up
+  bool musicAtClose_ = false;       // a reward was granted: the sound resumes when the ad closes
 };

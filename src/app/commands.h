@@ -8,6 +8,7 @@
 
 #include "platform/core/log.h"
 #include "platform/prefs/config.h"
+#include "platform/sdk/sdk_settings.h"
 
 struct CommonOptions {
   std::string dataDir;            // save data and crumble.log; resolved, never empty
@@ -16,6 +17,15 @@ struct CommonOptions {
   bool logLevelGiven = false;     // --log-level was on the command line (a command may pick its own default)
   std::string configPath;         // --config; empty when not given
   Config config;                  // --config file with CRUMBLE_<NAME> environment overrides
+  SdkSettings sdk = SdkSettings::Development();  // the SDKs' settings read from `config`
+
+  // The SDK settings of a game session; the stand-ins record into the data directory when the
+  // session plays on it, else in memory only.
+  SdkSettings SessionSdk(bool inDataDir) const {
+    SdkSettings settings = sdk;
+    settings.recordDir = inDataDir ? dataDir : "";
+    return settings;
+  }
 };
 
 // Each returns the process exit code: 0 success, 1 failure, 2 usage error.

@@ -4,12 +4,12 @@
 #include "match/game_controller.h"
 #include "platform/physics/bullet_backend.h"
 #include "platform/prefs/prefs_store.h"
-#include "platform/sdk/ad_sdk.h"
+#include "platform/sdk/dev_sdks.h"
 
 GameSession::GameSession(const GameSessionOptions& options)
     : spawnShuffle_(options.seed.value_or(ClockSeed())), engine_(EngineOptions{.seed = options.seed, .physics = CreateBulletWorld}) {
   ResetGameStatics();
-  AdSdk::Install(nullptr);
+  InstallDevelopmentSdks(options.sdk, options.adDisplay);
   engine_.SetInputSource(&input_);
   SceneOptions scene = options.scene;
   scene.spawnShuffle = &spawnShuffle_;

@@ -9,17 +9,21 @@
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/input/input.h"
+#include "platform/sdk/sdk_settings.h"
 
 class GameController;
 
 struct GameSessionOptions {
   std::optional<uint64_t> seed;  // none: seeded from the clock
   SceneOptions scene;
+  SdkSettings sdk = SdkSettings::Development();
+  DevAdDisplay adDisplay = DevAdDisplay::Instant;  // unless the settings choose
 };
 
 class GameSession {
  public:
-  // Starts as a fresh launch would: the game's statics and the ad SDK as at process start, then
+  // Starts as a fresh launch would: the game's statics and the SDKs as at process start (fresh
+  // development stand-ins with the session's settings), then
   // scene 0 is built (its start hooks run in the first frame). The spawn shuffle is seeded from
   // the seed (else the clock). Throws ContentError for a bad asset file.
   explicit GameSession(const GameSessionOptions& options);

@@ -72,6 +72,15 @@ int main(int argc, char** argv) {
     }
     options.config = std::move(*config);
   }
+  // The stored settings' editor plays no game: a deployment setting cannot stop it.
+  if (line->command != "prefs") {
+    auto sdk = SdkSettings::FromConfig(options.config, error);
+    if (!sdk) {
+      std::fprintf(stderr, "crumble: %s\n", error.c_str());
+      return kExitFailure;
+    }
+    options.sdk = std::move(*sdk);
+  }
   if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
   return command->run(options, line->args);
 }

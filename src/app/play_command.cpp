@@ -74,7 +74,9 @@ int RunPlay(const CommonOptions& options, const std::vector<std::string>& args) 
   }
   try {
     GameSession session(GameSessionOptions{.seed = seed,
-                                           .scene = {.playerBuild = o.build, .developerTools = o.devTools}});
+                                           .scene = {.playerBuild = o.build, .developerTools = o.devTools},
+                                           .sdk = options.SessionSdk(true),
+                                           .adDisplay = DevAdDisplay::Panel});
     const DesktopSettingsFile settingsFile(DesktopSettingsFile::DefaultPath());
     const DesktopSettings settings = settingsFile.Load();
     const bool sizeGiven = o.width > 0;

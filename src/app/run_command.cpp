@@ -302,7 +302,8 @@ int RunScript(const CommonOptions& options, const std::vector<std::string>& args
   }
   try {
     const std::map<std::string, PrefValue> storedAtStart = PrefsStore::active().All();
-    GameSession session(GameSessionOptions{.seed = options.seed, .scene = {.playerBuild = o.build}});
+    GameSession session(GameSessionOptions{
+        .seed = options.seed, .scene = {.playerBuild = o.build}, .sdk = options.SessionSdk(o.persist)});
     session.Frame(kFrame);  // the scene's start hooks
     for (const Step& step : steps) {
       if (!RunStep(step, session, storedAtStart, error)) {

@@ -134,7 +134,7 @@ int RunScreenshot(const CommonOptions& options, const std::vector<std::string>& 
   }
   const Vector2 size(static_cast<float>(o.width), static_cast<float>(o.height));
   try {
-    GameSession session(GameSessionOptions{.seed = options.seed.value_or(1)});
+    GameSession session(GameSessionOptions{.seed = options.seed.value_or(1), .sdk = options.SessionSdk(false)});
     if (!PlayTo(session, *o.view, size, error)) {
       std::fprintf(stderr, "crumble screenshot: %s\n", error.c_str());
       return kExitFailure;

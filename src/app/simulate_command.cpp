@@ -80,7 +80,8 @@ FlagTable SimulateFlags(SimulateOptions& o) {
 }
 
 // Plays one match from its planned start and answers with {"report": ..., "error": ...}.
-std::string PlayMatch(const MatchStart& start, const SimulateOptions& o, const MatchLabels& labels) {
+std::string PlayMatch(const MatchStart& start, const SimulateOptions& o, const MatchLabels& labels,
+                      const SdkSettings& sdk) {
   nlohmann::json answer;
   MatchReport report;
   try {
@@ -89,7 +90,7 @@ std::string PlayMatch(const MatchStart& start, const SimulateOptions& o, const M
     Stored::Completed.Set(start.completed ? 1 : 0);
     Stored::Coin.Set(start.coins);
     Stored::Difficult.Set(start.difficulty);
-    GameSession session(GameSessionOptions{.seed = start.seed, .scene = {.playerBuild = o.build}});
+    GameSession session(GameSessionOptions{.seed = start.seed, .scene = {.playerBuild = o.build}, .sdk = sdk});
     Autopilot autopilot(session.input(), Tunables::Load("match"));
     MatchRunner runner(session, {.frameSeconds = 1.0f / o.framesPerSecond, .maxSeconds = o.maxSeconds,
                                  .autopilot = o.autopilot},
@@ -200,7 +201,8 @@ int RunSimulate(const CommonOptions& options, const std::vector<std::string>& ar
   const MatchLabels labels{.runSeed = seed,
                            .playerBuild = o.build == PlayerBuild::Drag ? "drag" : "controller",
                            .pilot = o.autopilot ? "autopilot" : "idle"};
-  auto play = [&](int match) { return PlayMatch(plan[static_cast<size_t>(match - 1)], o, labels); };
+  const SdkSettings sdk = options.SessionSdk(o.persist);
+  auto play = [&](int match) { return PlayMatch(plan[static_cast<size_t>(match - 1)], o, labels, sdk); };
 
   ProgressBar progress(o.matches, "matches", !o.quiet && StderrIsTerminal());
   OrderedPrinter printer(plan, o.json, progress);

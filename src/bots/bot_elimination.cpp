@@ -51,6 +51,6 @@ void Bot::DeclarePlayerWinner() {
   Standings::SetText(ui.statText, "1");
   Standings::SetText(ui.statText2, "1");
   Standings::WriteTimeText(GameController::timer);
-  Standings::WriteCoinSummary(ui, bonus, PlayerMove::collectedCoin);
+  PlayerMove::totally = Standings::WriteCoinSummary(ui, bonus);
   Standings::ShowEndPanel(ui);
 }

@@ -149,6 +149,9 @@ void AddControllerBuild(Engine& engine, GameObject* player, const Tunables& t, c
   controller->coinText = ui.coinText;
   controller->endPanel = ui.endPanel;
   controller->statsText = ui.statsText;
+  controller->coinSummary.collectedCoinText = ui.collectedCoinText;
+  controller->coinSummary.bonusCoinText = ui.bonusCoinText;
+  controller->coinSummary.totalCoinText = ui.totalCoinText;
   controller->statText = ui.statText;
 }
 

@@ -4,14 +4,15 @@
 #include <optional>
 #include <string>
 
-#include "ads/max_manager.h"
 #include "bots/leftover_tiles.h"
+#include "content/ads_content.h"
 #include "content/bots_content.h"
 #include "content/coins_content.h"
 #include "content/levels_content.h"
 #include "content/menu_content.h"
 #include "content/tools_content.h"
 #include "content/tunables.h"
+#include "content/upgrades_content.h"
 #include "content/ui_content.h"
 #include "player/hex_destroyer.h"
 #include "match/game_controller.h"
@@ -36,15 +37,10 @@ void BuildStartPlatformBreaker(Engine& engine) {
   engine.CreateGameObject("StartPlatformBreaker")->AddComponent<HexDestroyer>();
 }
 
-// "MAXMANAGER": a reloaded scene brings a copy, which removes itself in favour of the first.
 // Finishes the break-up of the tiles a bot leaves behind when it falls; there from the start,
 // so it takes the tiles on in the very frame of the fall.
 void BuildLeftoverTiles(Engine& engine) {
   engine.CreateGameObject("LeftoverTiles")->AddComponent<LeftoverTiles>();
-}
-
-void BuildAdManager(Engine& engine) {
-  engine.CreateGameObject("MAXMANAGER")->AddComponent<MaxManager>();
 }
 
 GameController* BuildController(Engine& engine, const Tunables& tunables, const LevelsContent& levels,
@@ -89,7 +85,7 @@ void BuildGameScene(Engine& engine, const SceneOptions& options) {
   const Tunables tunables = Tunables::Load("match");
   const LevelsContent levels = BuildLevels(engine);
   BuildGameManager(engine);
-  const SceneUi ui = BuildUi(engine, options.playerBuild);
+  const SceneUi ui = BuildUi(engine);
   // Start hooks run in scene order, which matters twice here: the camera takes its offset from
   // the player before the controller's spawn moves the player, and the controller names the
   // player of a fresh install before the name tags show that name and keep it off the bots.
@@ -97,6 +93,7 @@ void BuildGameScene(Engine& engine, const SceneOptions& options) {
   GameController* controller = BuildController(engine, tunables, levels, ui, options.spawnShuffle);
   GameObject* player = BuildPlayer(engine, options.playerBuild, ui.match);
   BuildMenu(engine, ui, camera);
+  BuildUpgradesPanel(engine, GameObject::Find(kUpgradesAnchor));
   RaisePanels(ui);
   const std::vector<GameObject*> bots = BuildBots(engine, BotUi(ui.match), player);
   controller->characters.push_back(player);
@@ -108,7 +105,7 @@ void BuildGameScene(Engine& engine, const SceneOptions& options) {
   if (options.playerBuild == PlayerBuild::Controller) BuildStartPlatformBreaker(engine);
   BuildLight(engine, tunables);
   BuildLeftoverTiles(engine);
-  BuildAdManager(engine);
+  BuildAds(engine, ui);
   if (options.developerTools) AddDeveloperTools(engine);
 }
 

@@ -14,6 +14,7 @@ void ResetGameStatics() {
   GameController::NextlevelIsOkay = false;
   GameController::CoinIsChanged = false;
   Standings::eliminations.clear();
+  Standings::matchCoins = 0;
   PlayerMove::collectedCoin = 0;
   PlayerMove::totally = 0;
   NameTag::namer = nullptr;

@@ -15,17 +15,9 @@ namespace {
 // Binds `name`'s button to an operation of the controller, skipped once the controller is gone.
 void Bind(GameObject* root, const std::string& name, const Handle<GameController>& controller,
           std::function<void(GameController&)> operation) {
-  std::function<void(GameObject&)> find = [&](GameObject& object) {
-    if (object.name() == name) {
-      if (auto* button = object.GetComponent<Button>()) {
-        button->onClick.push_back([controller, operation] {
-          if (GameController* c = controller.get()) operation(*c);
-        });
-      }
-    }
-    for (const auto& child : object.children()) find(*child);
-  };
-  find(*root);
+  BindButton(root, name, [controller, operation] {
+    if (GameController* c = controller.get()) operation(*c);
+  });
 }
 
 // The end panel's coin row: coins picked up, place bonus and their sum, each under a caption.
@@ -50,7 +42,18 @@ void BuildCoinSummary(Engine& engine, GameObject* end, MatchUi& ui) {
 
 }  // namespace
 
-SceneUi BuildUi(Engine& engine, PlayerBuild build) {
+void BindButton(GameObject* root, const std::string& name, std::function<void()> operation) {
+  if (!root) return;
+  std::function<void(GameObject&)> find = [&](GameObject& object) {
+    if (object.name() == name) {
+      if (auto* button = object.GetComponent<Button>()) button->onClick.push_back(operation);
+    }
+    for (const auto& child : object.children()) find(*child);
+  };
+  find(*root);
+}
+
+SceneUi BuildUi(Engine& engine) {
   SceneUi ui;
   GameObject* canvas = Rect(engine, "Canvas", nullptr, kFill);
   ui.canvas = canvas;
@@ -65,7 +68,7 @@ SceneUi BuildUi(Engine& engine, PlayerBuild build) {
                                   Color(0.36f, 0.82f, 0.30f, 1.0f));
   play->GetChild(0)->GetComponent<Text>()->fontSize = 52.0f;
   play->GetComponent<Button>()->defaultFocus = true;
-  GameObject* gift = ButtonObject(engine, "GiftButton", start, At({1.0f, 0.5f}, {150, 150}, {-120, -30}), "GIFT\n+200",
+  GameObject* gift = ButtonObject(engine, kGiftButton, start, At({1.0f, 0.5f}, {150, 150}, {-120, -30}), "GIFT\n+200",
                                   Color(0.95f, 0.35f, 0.45f, 1.0f));
   gift->GetComponent<Image>()->sprite = "round";
 
@@ -83,8 +86,7 @@ SceneUi BuildUi(Engine& engine, PlayerBuild build) {
   GameObject* end = Rect(engine, "EndPanel", canvas, kFill);
   end->AddComponent<Image>()->color = Color(0.02f, 0.02f, 0.06f, 0.7f);
   ui.match.endPanel = end;
-  const bool drag = build == PlayerBuild::Drag;
-  GameObject* card = Panel(engine, "EndCard", end, At({0.5f, 0.5f}, {640, drag ? 660.0f : 560.0f}));
+  GameObject* card = Panel(engine, "EndCard", end, At({0.5f, 0.5f}, {640, 660}));
   card->GetComponent<Image>()->color = Color(0.07f, 0.08f, 0.16f, 0.98f);
   ui.match.statText = Label(engine, "StatText", card, At({0.5f, 1.0f}, {300, 100}, {0, -60}), "", 96.0f);
   ui.match.statText2 = Label(engine, "StatText2", card, At({0.0f, 1.0f}, {80, 60}, {60, -40}), "", 30.0f);
@@ -96,8 +98,8 @@ SceneUi BuildUi(Engine& engine, PlayerBuild build) {
   Label(engine, "TimeCaption", card, At({0.5f, 1.0f}, {300, 30}, {0, -160}), "TIME", 20.0f)->color =
       Color(0.75f, 0.78f, 0.9f, 1.0f);
   ui.timeText = Label(engine, "TimeText", card, At({0.5f, 1.0f}, {300, 50}, {0, -200}), "00:00", 36.0f);
-  if (drag) BuildCoinSummary(engine, card, ui.match);
-  CoinBadge(engine, "EndCoinBadge", card, At({0.5f, 1.0f}, {220, 64}, {0, drag ? -390.0f : -290.0f}), "EndCoinText");
+  BuildCoinSummary(engine, card, ui.match);
+  CoinBadge(engine, "EndCoinBadge", card, At({0.5f, 1.0f}, {220, 64}, {0, -390}), "EndCoinText");
   ButtonObject(engine, kRewardAdButton, card, At({0.5f, 0.0f}, {360, 80}, {0, 170}), "2X COINS");
   ButtonObject(engine, kNextLevelButton, card, At({0.5f, 0.0f}, {360, 70}, {0, 70}), "NEXT LEVEL")
       ->GetComponent<Button>()->defaultFocus = true;
@@ -150,9 +152,6 @@ void ConnectController(const SceneUi& ui, GameController& controller) {
   if (!root) return;
   const Handle<GameController> c = &controller;
   Bind(root, kStartButton, c, &GameController::Counter);
-  Bind(root, "GiftButton", c, &GameController::Gift);
-  Bind(root, kNextLevelButton, c, &GameController::NextLevel);
-  Bind(root, kRewardAdButton, c, &GameController::RewardAd);
   Bind(root, "SettingsButton", c, &GameController::Settings);
   Bind(root, "SetNameButton", c, &GameController::SetPlayerName);
   // FIRST LEVEL stores level 0 and goes there at once; a match running now is given up.

@@ -2,6 +2,9 @@
 // The scene's user interface: countdown and start panel, the in-game coin label, the end panel
 // with its result labels and next-level controls, the name and settings controls and the sound
 // button. Every control is a named scene object, so tests and tools press it by name.
+#include <functional>
+#include <string>
+
 #include "content/character_content.h"
 #include "match/match_ui.h"
 #include "platform/core/engine.h"
@@ -26,11 +29,15 @@ struct SceneUi {
 inline constexpr const char* kStartButton = "StartButton";
 inline constexpr const char* kNextLevelButton = "NextLevel";
 inline constexpr const char* kRewardAdButton = "RewardAd";
+inline constexpr const char* kGiftButton = "GiftButton";
 
-// Builds the UI under a "Canvas" root; the end panel starts hidden, the rest shown. Only the
-// drag-steered player fills in the coin summary (coins picked up, bonus, total) when it falls,
-// so only its end panel has one; the other build's panel shows place, result and time.
-SceneUi BuildUi(Engine& engine, PlayerBuild build);
+// Builds the UI under a "Canvas" root; the end panel starts hidden, the rest shown. The end
+// panel's coin row (coins picked up this match, bonus, total) is filled in by the player's fall
+// or win, in either build.
+SceneUi BuildUi(Engine& engine);
+
+// Adds `operation` to the button on the object named `name` under `root` (none: nothing bound).
+void BindButton(GameObject* root, const std::string& name, std::function<void()> operation);
 
 // Moves the end panel and the settings panel to the end of the canvas, so they are drawn over
 // what was built on it later (the joystick, the menu's screens).

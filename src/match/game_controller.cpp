@@ -38,6 +38,7 @@ void GameController::Start() {
 
   stats.clear();
   Standings::eliminations.clear();
+  Standings::matchCoins = 0;
 
   // A stored level that names no level is played as level 0; "Completed" still follows the
   // stored value, as it would if that level existed.

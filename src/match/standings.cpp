@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #include "match/game_controller.h"
 #include "match/stored_keys.h"
@@ -40,14 +42,26 @@ int Standings::AddCoins(int coins) {
   return Stored::Coin.Add(coins);
 }
 
+int Standings::PickUpCoin() {
+  matchCoins = std::min(matchCoins, std::numeric_limits<int>::max() - 1) + 1;
+  return AddCoins(1);
+}
+
+int Standings::MatchTotal(int bonus) {
+  const int64_t total = static_cast<int64_t>(matchCoins) + bonus;
+  return static_cast<int>(std::clamp<int64_t>(total, 0, std::numeric_limits<int>::max()));
+}
+
 void Standings::SetText(const Handle<Text>& label, const std::string& text) {
   if (Text* t = label.get()) t->text = text;
 }
 
-void Standings::WriteCoinSummary(const MatchUi& ui, int bonus, int collected) {
+int Standings::WriteCoinSummary(const MatchUi& ui, int bonus) {
+  const int total = MatchTotal(bonus);
   SetText(ui.bonusCoinText, std::to_string(bonus));
-  SetText(ui.collectedCoinText, std::to_string(collected));
-  SetText(ui.totalCoinText, std::to_string(collected + bonus));
+  SetText(ui.collectedCoinText, std::to_string(matchCoins));
+  SetText(ui.totalCoinText, std::to_string(total));
+  return total;
 }
 
 void Standings::ShowEndPanel(const MatchUi& ui) {

@@ -15,6 +15,8 @@ struct Standings {
   };
   // Who was eliminated in this match, in order, with the place each got (cleared by Restart).
   static inline std::vector<Elimination> eliminations;
+  // Coins the player picked up in this match, in either build (cleared when a match starts).
+  static inline int matchCoins = 0;
 
   // The place `statsCounter` gives the next eliminated character; lowers the counter and records
   // the elimination under `name`.
@@ -30,14 +32,24 @@ struct Standings {
   // "GameController" object's time label.
   static void WriteTimeText(float timer);
 
-  // Adds `coins` to the stored "Coin" (default 0) and returns the new balance.
+  // Adds `coins` to the stored "Coin" (default 0) and returns the new balance; the balance stops
+  // at the largest 32-bit value instead of wrapping.
   static int AddCoins(int coins);
+
+  // The player picked up a coin: one more on the stored "Coin" and on this match's count.
+  // Returns the new balance.
+  static int PickUpCoin();
+
+  // The player's coin total of this match: the coins picked up plus the place bonus. It is what
+  // the end panel shows and what the double-coin reward doubles.
+  static int MatchTotal(int bonus);
 
   // Sets the text of `label` when it is wired (an unwired or destroyed label is skipped).
   static void SetText(const Handle<Text>& label, const std::string& text);
 
-  // The coin summary of the end panel: the bonus, the coins picked up, and their sum.
-  static void WriteCoinSummary(const MatchUi& ui, int bonus, int collected);
+  // The coin summary of the end panel: this match's coins picked up, the bonus, and their sum
+  // (MatchTotal), which it returns.
+  static int WriteCoinSummary(const MatchUi& ui, int bonus);
 
   // Hides the in-game panel and shows the end panel.
   static void ShowEndPanel(const MatchUi& ui);

@@ -30,3 +30,19 @@ void FreezeInLava(GameObject& character) {
   if (auto* body = character.GetComponent<Rigidbody>()) body->SetKinematic(true);
   if (auto* capsule = character.GetComponent<CapsuleCollider>()) capsule->SetEnabled(false);
 }
+
+float PowerPushImpulse(int powerLevel) {
+  if (powerLevel <= 1) return 0.0f;
+  return std::min(kMaxPowerPush, kPowerPushPerLevel * static_cast<float>(powerLevel - 1));
+}
+
+void PowerPush(const GameObject& player, Rigidbody& bot, int powerLevel) {
+  const float impulse = PowerPushImpulse(powerLevel);
+  if (impulse <= 0.0f) return;
+  Vector3 away = bot.gameObject()->transform().position() - player.transform().position();
+  away.y = 0.0f;
+  const float length = glm::length(away);
+  // Right on top of each other: shove the bot the way the player faces.
+  away = length > 1e-4f ? away / length : player.transform().forward();
+  bot.AddForce(away * impulse, ForceMode::Impulse);
+}

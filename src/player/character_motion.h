@@ -16,3 +16,11 @@ void RunForward(GameObject& character, float unitsPerSecond);
 
 // The character stays where it is: its body turns kinematic and its capsule leaves the world.
 void FreezeInLava(GameObject& character);
+
+// What a bought Power level does in play: a bot the player runs into is shoved away from the
+// player, level by level harder. Level 1 (the start, and anything below) adds nothing; each
+// level above adds kPowerPushPerLevel of horizontal impulse, up to kMaxPowerPush.
+inline constexpr float kPowerPushPerLevel = 0.6f;
+inline constexpr float kMaxPowerPush = 12.0f;
+float PowerPushImpulse(int powerLevel);
+void PowerPush(const GameObject& player, Rigidbody& bot, int powerLevel);

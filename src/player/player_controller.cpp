@@ -12,6 +12,7 @@
 #include "platform/input/input.h"
 #include "player/character_motion.h"
 #include "player/effect_clips.h"
+#include "player/player_move.h"
 
 namespace {
 constexpr float kTurnRate = 4.0f;          // fraction of the turn per second of frame time
@@ -31,6 +32,7 @@ void Animate(const Handle<Animator>& animator, const char* state) {
 
 void PlayerController::Start() {
   myBody = GetComponent<Rigidbody>();
+  PlayerMove::totally = 0;  // a new match has no coin total yet
   ApplyStoredSoundSetting(aSource, aSourceHex);
   currentCol.clear();
   counters.clear();
@@ -112,6 +114,7 @@ void PlayerController::OnCollisionEnter(const Collision& collision) {
     if (auto* botBody = touched->GetComponent<Rigidbody>()) {
       const Vector3 velocity = myBody ? myBody->velocity() : vec3::kZero;
       botBody->AddForce(velocity * kBotPushFactor, ForceMode::Force);
+      PowerPush(*gameObject(), *botBody, Stored::PowerLevel.Get());
     }
     PlayEffect(aSource, sounds, kBumpClip);
   }
@@ -169,7 +172,9 @@ void PlayerController::EnterLava() {
     const int place = Standings::TakePlace(name, true);
     if (Text* label = statsText.get()) label->text = "\n" + std::to_string(place) + " - " + name + label->text;
     Standings::SetText(statText, std::to_string(place));
-    Standings::AddCoins(Standings::PlaceBonus(place));
+    const int bonus = Standings::PlaceBonus(place);
+    Standings::AddCoins(bonus);
+    PlayerMove::totally = Standings::WriteCoinSummary(coinSummary, bonus);
     Standings::WriteTimeText(timer);
     if (GameObject* panel = endPanel.get()) panel->SetActive(true);
   }
@@ -178,7 +183,7 @@ void PlayerController::EnterLava() {
 
 void PlayerController::PickUpCoin(GameObject& coin) {
   if (coin.destroyPending()) return;  // already taken this step (touched by two colliders)
-  const int balance = Standings::AddCoins(1);
+  const int balance = Standings::PickUpCoin();
   Standings::SetText(coinText, std::to_string(balance));
   PlayEffect(aSource, sounds, kCoinClip);
   Destroy(&coin);

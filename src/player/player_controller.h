@@ -4,6 +4,7 @@
 // tiles, breaks the tiles it touches, pushes bots, picks up coins, and ends its match in the lava.
 #include <vector>
 
+#include "match/match_ui.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/component.h"
@@ -41,6 +42,8 @@ class PlayerController final : public Behaviour {
   Handle<GameObject> endPanel;
   Handle<Text> statsText;
   Handle<Text> statText;
+  // The end panel's coin row (coins picked up, bonus, total); the other labels stay unset.
+  MatchUi coinSummary;
 
   // Run-time state.
   Handle<Rigidbody> rb;

@@ -20,6 +20,7 @@ constexpr float kJumpStatusSeconds = 0.1f;
 }  // namespace
 
 void PlayerMove::Awake() {
+  totally = 0;  // a new match has no coin total yet
   myBody = GetComponent<Rigidbody>();
   gm = GameObject::Find("GameManager");
   if (const PlayerManager* holder = Holder()) frontRayPoint = holder->frontRayPoint;
@@ -87,13 +88,17 @@ void PlayerMove::Jump() {
 
 void PlayerMove::OnCollisionEnter(const Collision& collision) {
   if (PlayerManager* holder = Holder()) holder->currentGround = collision.gameObject;
+  GameObject* touched = collision.gameObject;
+  if (touched && touched->CompareTag("Bot")) {
+    if (auto* botBody = touched->GetComponent<Rigidbody>()) PowerPush(*gameObject(), *botBody, Stored::PowerLevel.Get());
+  }
 }
 
 void PlayerMove::OnTriggerEnter(Collider& other) {
   GameObject* entered = other.gameObject();
   if (entered->CompareTag("Coin") && !entered->destroyPending()) {
     ++collectedCoin;
-    const int balance = Standings::AddCoins(1);
+    const int balance = Standings::PickUpCoin();
     if (const PlayerManager* holder = Holder()) Standings::SetText(holder->coinText, std::to_string(balance));
     Destroy(entered);
     if (auto* sounds = GetComponent<PlayerSounds>()) sounds->CoinSound();
@@ -116,8 +121,7 @@ void PlayerMove::EnterLava() {
     Standings::SetText(ui.statText2, placeText);
     Standings::AddCoins(bonus);
     Standings::WriteTimeText(timer);
-    Standings::WriteCoinSummary(ui, bonus, collectedCoin);
-    totally = collectedCoin + bonus;  // the total shown on the end panel, which the reward doubles
+    totally = Standings::WriteCoinSummary(ui, bonus);  // the total shown, which the reward doubles
     Destroy(gameObject());
     Standings::ShowEndPanel(ui);
   }

@@ -92,7 +92,8 @@ TEST_F(BotEliminationTest, LastBotFallingLeavesThePlayerTheWinner) {
     SCOPED_TRACE(c.what);
     ResetGameStatics();
     PlayerPrefs::SetInt("Coin", 40);
-    PlayerMove::collectedCoin = 7;
+    PlayerMove::collectedCoin = 12;  // earlier matches' coins count for nothing here
+    Standings::matchCoins = 7;
     ui.statsText->text = "-";
     ui.inGamePanel->SetActive(true);
     ui.endPanel->SetActive(false);
@@ -115,6 +116,7 @@ TEST_F(BotEliminationTest, LastBotFallingLeavesThePlayerTheWinner) {
       EXPECT_EQ(ui.bonusCoinText->text, "90");
       EXPECT_EQ(ui.collectedCoinText->text, "7");
       EXPECT_EQ(ui.totalCoinText->text, "97");
+      EXPECT_EQ(PlayerMove::totally, 97);  // the total the double-coin reward doubles
       EXPECT_EQ(controller->timeText->text, "01:05");
       EXPECT_FALSE(GameController::gameStarted);
       EXPECT_FALSE(ui.inGamePanel->activeSelf());

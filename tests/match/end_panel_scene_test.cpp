@@ -87,16 +87,12 @@ TEST_P(EndPanelSceneTest, ThePlaceShownStaysThePlayersWhileBotsGoOnFalling) {
   EXPECT_EQ(GameController::statsCounter, 5);
   EXPECT_EQ(Text("StatText"), "8");
   EXPECT_EQ(Text("StatsText"), Drag() ? "YOU ARE #8!" : "\n8 - " + PlayerPrefs::GetString("PlayerName"));
-  if (Drag()) {
-    EXPECT_EQ(Text("StatText2"), "8");
-    EXPECT_EQ(Text("CollectedCoinText"), "0");
-    EXPECT_EQ(Text("BonusCoinText"), "20");
-    EXPECT_EQ(Text("TotalCoinText"), "20");
-  } else {
-    // Nothing fills in coin figures for this build, so its panel has none.
-    EXPECT_EQ(Any("CoinSummary"), nullptr);
-    EXPECT_EQ(Any("BonusCoinText"), nullptr);
-  }
+  if (Drag()) EXPECT_EQ(Text("StatText2"), "8");
+  // Both builds fill in the coin row, and the reward doubles its total.
+  EXPECT_EQ(Text("CollectedCoinText"), "0");
+  EXPECT_EQ(Text("BonusCoinText"), "20");
+  EXPECT_EQ(Text("TotalCoinText"), "20");
+  EXPECT_EQ(PlayerMove::totally, 20);
 }
 
 TEST_P(EndPanelSceneTest, TheLastOneStandingSeesNumberOne) {
@@ -108,10 +104,9 @@ TEST_P(EndPanelSceneTest, TheLastOneStandingSeesNumberOne) {
   EXPECT_EQ(Text("StatText"), "1");
   EXPECT_EQ(Text("StatsText"), "YOU ARE #1!");
   EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 90);
-  if (Drag()) {
-    EXPECT_EQ(Text("BonusCoinText"), "90");
-    EXPECT_EQ(Text("TotalCoinText"), "90");
-  }
+  EXPECT_EQ(Text("BonusCoinText"), "90");
+  EXPECT_EQ(Text("TotalCoinText"), "90");
+  EXPECT_EQ(PlayerMove::totally, 90);
 }
 
 // What the player sees on the end card: one line of result (the place labels are kept for the

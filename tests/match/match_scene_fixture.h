@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/max_manager.h"
+#include "content/ads_content.h"
 #include "content/game_statics.h"
 #include "content/ui_content.h"
 #include "match/game_controller.h"
@@ -74,7 +75,7 @@ class MatchSceneTest : public ::testing::Test {
     manager->aSource = engine.CreateGameObject("EffectSource", gm)->AddComponent<AudioSource>();
     manager->aSourceHex = engine.CreateGameObject("TileSource", gm)->AddComponent<AudioSource>();
 
-    const SceneUi ui = BuildUi(engine, PlayerBuild::Drag);
+    const SceneUi ui = BuildUi(engine);
     GameObject* holder = engine.CreateGameObject("GameController");
     holder->AddComponent<AudioSource>()->SetLoop(true);
     auto* controller = holder->AddComponent<GameController>();
@@ -93,7 +94,7 @@ class MatchSceneTest : public ::testing::Test {
     controller->musics.push_back(std::make_shared<AudioClip>(AudioClip{"music"}));
     controller->aSourceHex = engine.CreateGameObject("HexSound", holder)->AddComponent<AudioSource>();
     ConnectController(ui, *controller);
-    engine.CreateGameObject("MAXMANAGER")->AddComponent<MaxManager>();
+    BuildAds(engine, ui);
     return ui;
   }
 };

@@ -53,7 +53,8 @@ TEST_F(StandingsSceneTest, WritingTheTimeEndsTheClockAndFillsTheEndPanel) {
   EXPECT_EQ(GameController::timer, 0.0f);  // the clock stands still
 
   MatchUi ui = ui_.match;
-  Standings::WriteCoinSummary(ui, 80, 7);
+  Standings::matchCoins = 7;
+  EXPECT_EQ(Standings::WriteCoinSummary(ui, 80), 87);
   EXPECT_EQ(ui.bonusCoinText->text, "80");
   EXPECT_EQ(ui.collectedCoinText->text, "7");
   EXPECT_EQ(ui.totalCoinText->text, "87");
@@ -63,7 +64,7 @@ TEST_F(StandingsSceneTest, WritingTheTimeEndsTheClockAndFillsTheEndPanel) {
 
   // Labels and panels that are not wired are skipped.
   Standings::ShowEndPanel(MatchUi{});
-  Standings::WriteCoinSummary(MatchUi{}, 10, 0);
+  Standings::WriteCoinSummary(MatchUi{}, 10);
 }
 
 }  // namespace

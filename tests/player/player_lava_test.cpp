@@ -57,12 +57,15 @@ TEST_F(PlayerLavaTest, ControllerTakesThePlaceOnceAndFreezes) {
     EXPECT_EQ(GameController::stats[0].get(), player);
     EXPECT_TRUE(player->GetComponent<Rigidbody>()->isKinematic());
     EXPECT_FALSE(player->GetComponent<CapsuleCollider>()->enabled());
-    EXPECT_EQ(PlayerMove::totally, 0);
+    // This match's coin total (no coins picked up): the bonus, shown and kept for the reward.
+    EXPECT_EQ(PlayerMove::totally, 100 - 10 * c.counterBefore);
+    EXPECT_EQ(ui.totalCoinText->text, std::to_string(100 - 10 * c.counterBefore));
   }
 }
 
 TEST_F(PlayerLavaTest, DragPlayerTakesThePlaceAndLeavesTheScene) {
-  PlayerMove::collectedCoin = 3;
+  PlayerMove::collectedCoin = 8;  // since the process started; the panel shows this match's
+  Standings::matchCoins = 3;
   GameObject* player = MakePlayer(PlayerBuild::Drag, vec3::kZero);
   Frames(1);
   GameController::gameStarted = true;

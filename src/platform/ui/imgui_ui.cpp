@@ -315,7 +315,7 @@ void ImGuiUi::Draw(const Engine& engine, const UiFrame& frame) {
   ImGui::NewFrame();
   Painter painter(frame, io.Fonts->Fonts[0]);
   painter.DrawWorldLabels(engine);
-  for (const auto& root : engine.roots()) painter.Visit(*root);
+  for (const GameObject* root : UiRootsInDrawOrder(engine)) painter.Visit(*root);
   painter.DrawOverlayLabels(GUI::TakeLabels());
   painter.DrawHint();
   painter.DrawPanel();

@@ -56,6 +56,17 @@ void Scrollbar::SetValue(float v) {
   for (const auto& fn : onValueChanged) fn(value);
 }
 
+std::vector<GameObject*> UiRootsInDrawOrder(const Engine& engine) {
+  std::vector<GameObject*> roots;
+  for (const auto& root : engine.roots()) roots.push_back(root.get());
+  auto order = [](const GameObject* root) {
+    const auto* rect = root->GetComponent<UIRect>();
+    return rect ? rect->sortingOrder : 0;
+  };
+  std::stable_sort(roots.begin(), roots.end(), [&](const GameObject* a, const GameObject* b) { return order(a) < order(b); });
+  return roots;
+}
+
 bool PressButton(const std::string& name) {
   GameObject* o = GameObject::Find(name);
   auto* button = o ? o->GetComponent<Button>() : nullptr;

@@ -25,6 +25,10 @@ class UIRect final : public Component {
   Vector2 anchorMax{0.5f};
   Vector2 offsetMin{-50.0f};
   Vector2 offsetMax{50.0f};
+  // On a root: roots of a higher order are drawn after (over) the others and take presses
+  // first; equal orders keep scene order.
+  int sortingOrder = 0;
+  static constexpr int kOverlayOrder = 1000;  // above every panel of the game (an ad on screen)
   // This rectangle on a screen of `screen` pixels, nested inside its parents' rectangles.
   ScreenRect Resolve(const Vector2& screen) const;
   static constexpr float kReferenceHeight = 720.0f;
@@ -90,6 +94,9 @@ class InputField final : public Component {
 // view stay under: every active UIRect with an enabled image (not fully clear) or an enabled,
 // non-empty text. Full-screen holders without either cover nothing.
 std::vector<ScreenRect> CoveredByUi(const Engine& engine, const Vector2& screen);
+
+// The scene's roots in the order the UI draws them: by sorting order, then scene order.
+std::vector<GameObject*> UiRootsInDrawOrder(const Engine& engine);
 
 // Presses the active button on the object named `name`; false when there is none to press.
 bool PressButton(const std::string& name);

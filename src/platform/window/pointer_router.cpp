@@ -40,7 +40,7 @@ void FindTopmost(const GameObject& object, const Vector2& at, const Vector2& scr
 template <class T>
 T* ControlAt(const Engine& engine, const Vector2& at, const Vector2& screen) {
   T* found = nullptr;
-  for (const auto& root : engine.roots()) FindTopmost(*root, at, screen, found);
+  for (const GameObject* root : UiRootsInDrawOrder(engine)) FindTopmost(*root, at, screen, found);
   return found;
 }
 }  // namespace

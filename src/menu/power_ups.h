@@ -1,0 +1,56 @@
+#pragma once
+// The upgrade panel of the menu: sells Speed, Power and Boost for coins, level by level. Levels,
+// prices, values and coins all live in the stored settings; the panel keeps only what it last
+// read. Every frame it dims the buttons of the upgrades the player cannot pay for.
+#include <array>
+
+#include "match/stored_keys.h"
+#include "platform/core/component.h"
+#include "platform/ui/ui.h"
+
+class PowerUps final : public Behaviour {
+ public:
+  // Upgrade indexes, in the panel's order.
+  enum Upgrade { kSpeed = 0, kPower = 1, kBoost = 2 };
+  static constexpr int kUpgradeCount = 3;
+  static constexpr int kFirstPrice = 50;
+  static constexpr float kStep = 0.1f;           // value added by a purchase
+  static constexpr float kSpeedBound = 25.0f;    // "Speed" grows while it is at most this
+  static constexpr float kBoostBound = 30.0f;    // "Boost" grows while it is at most this
+  static constexpr float kForceFloor = 420.0f;   // "Force" drops while it is at least this
+  static constexpr float kForceStep = 0.5f;
+  static constexpr float kUnaffordableAlpha = 0.137f;
+
+  // Scene references, in the game's order.
+  std::array<Handle<GameObject>, kUpgradeCount> Buttons;  // each with an image, and one on its second child
+  std::array<Handle<Text>, kUpgradeCount> levelTexts;
+  std::array<Handle<Text>, kUpgradeCount> costTexts;
+  Handle<Text> coinText;
+
+  // What the panel last read or wrote.
+  int coinCount = 0;
+  int speedLevel = 0, powerLevel = 0, boostLevel = 0;
+  int speedPrice = 0, powerPrice = 0, boostPrice = 0;
+  int zam = 0;  // price increase per purchase
+  float speed = 0.0f, force = 0.0f, boostspeed = 0.0f;
+
+  void Start() override;
+  void Update() override;
+
+  // Controls bound in the scene.
+  void SpeedUp();
+  void PowerUp();
+  void BoostUp();
+
+  // The stored level and price keys of upgrade `k`.
+  static const IntKey& LevelKey(int k);
+  static const IntKey& PriceKey(int k);
+
+ private:
+  // Takes the price of upgrade `k` when the coins cover it, raising its level and price; false
+  // when they do not. The coin label is refreshed in every case.
+  bool Buy(int k);
+  void ShowCoins();
+  int& levelField(int k);
+  int& priceField(int k);
+};

@@ -1,0 +1,29 @@
+#include "platform/sdk/dev_sdks.h"
+
+#include "platform/sdk/ad_sdk.h"
+#include "platform/sdk/analytics_sdk.h"
+#include "platform/sdk/attribution_sdk.h"
+
+namespace {
+DevSdkRecords& Records() {
+  static DevSdkRecords records{std::make_shared<SdkJournal>(), std::make_shared<SdkJournal>()};
+  return records;
+}
+
+std::string RecordPath(const SdkSettings& settings, const char* file) {
+  return settings.recordDir.empty() ? "" : settings.recordDir + "/" + file;
+}
+}  // namespace
+
+DevSdkRecords InstallDevelopmentSdks(const SdkSettings& settings, DevAdDisplay defaultDisplay) {
+  SdkSettings::Install(settings);
+  DevSdkRecords records{std::make_shared<SdkJournal>(RecordPath(settings, kAnalyticsRecordFile)),
+                        std::make_shared<SdkJournal>(RecordPath(settings, kAdsRecordFile))};
+  AnalyticsSdk::Install(MakeDevAnalyticsSdk(records.analytics));
+  AttributionSdk::Install(MakeDevAttributionSdk(records.analytics));
+  AdSdk::Install(MakeDevAdSdk(settings.devAds, settings.devAds.display.value_or(defaultDisplay), records.ads));
+  Records() = records;
+  return records;
+}
+
+const DevSdkRecords& DevelopmentSdkRecords() { return Records(); }
