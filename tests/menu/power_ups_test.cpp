@@ -20,8 +20,12 @@ class PowerUpsTest : public ::testing::Test {
     PrefsStore::Install(nullptr);
     ResetGameStatics();
   }
-  // The panel on a fresh scene, started.
+  // The panel on a fresh screen (the one before is gone), started.
   PowerUps& Open() {
+    if (GameObject* old = GameObject::Find("Menu")) {
+      engine_.Destroy(old);
+      engine_.Frame(1.0f / 60.0f);
+    }
     GameObject* screen = engine_.CreateGameObject("Menu");
     screen->AddComponent<UIRect>();
     panel_ = BuildUpgradesPanel(engine_, screen);
