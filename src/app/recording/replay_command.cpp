@@ -54,8 +54,12 @@ int RunReplay(const CommonOptions& options, const std::vector<std::string>& args
 
   WindowLoopReport report;
   try {
+    // Ads show as they did in the window that recorded the session (the panel), recording nothing.
     GameSession session(GameSessionOptions{
-        .seed = header.seed, .scene = {.playerBuild = header.playerBuild, .developerTools = header.developerTools}});
+        .seed = header.seed,
+        .scene = {.playerBuild = header.playerBuild, .developerTools = header.developerTools},
+        .sdk = options.SessionSdk(false),
+        .adDisplay = DevAdDisplay::Panel});
     size_t next = 0;
     WindowLoopOptions loop{.matchRunning = [] { return GameController::gameStarted; }};
     loop.playFrame = [&](WindowFrameInput& frame, ScriptedInput& input) {
