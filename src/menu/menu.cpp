@@ -218,6 +218,7 @@ void Menu::Shop() {
   SetActive(cam, true);
   SetActive(shopMenu, true);
   if (IsAnimal(currentCharacterIndex)) Preview(StoredSkin(currentCharacterIndex));
+  Debug::Log("shop open");
 }
 
 void Menu::Close() {
@@ -229,6 +230,7 @@ void Menu::Close() {
     if (auto* skin = player->GetComponent<PlayerSkin>()) skin->SetSkin();
   }
   SetText(gameCoinText, std::to_string(Stored::Coin.Get()));
+  Debug::Log("shop closed");
 }
 
 // ---- Tabs ----

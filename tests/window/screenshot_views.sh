@@ -34,6 +34,7 @@ count() {  # file kind x0 y0 x1 y1
 shot menu "$dir/menu.png"
 shot match "$dir/match.png"
 shot end "$dir/end.png"
+for view in shop shop-animal shop-skins shop-faces; do shot $view "$dir/$view.png"; done
 
 lava=$(count "$dir/match.png" lava 0 35 100 100)
 tiles=$(count "$dir/match.png" tile 0 35 100 85)
@@ -41,6 +42,14 @@ bunny=$(count "$dir/match.png" white 35 25 65 75)
 [ "$lava" -ge 20 ] || fail "match: no lava below the floor ($lava pixels)"
 [ "$tiles" -ge 2000 ] || fail "match: no tiles across the middle ($tiles pixels)"
 [ "$bunny" -ge 30 ] || fail "match: the player's bunny is not near the centre ($bunny pixels)"
+
+# The shop: the white bunny on its pedestal in the left half, the panel's cards in the right.
+preview=$(count "$dir/shop.png" white 10 25 40 80)
+[ "$preview" -ge 100 ] || fail "shop: no preview bunny in the left half ($preview pixels)"
+for view in shop-animal shop-faces; do
+  panels=$(compare -metric MAE -extract 150x140+165+30 "$dir/shop.png" "$dir/$view.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
+  awk -v d="$panels" 'BEGIN { exit !(d > 0.01) }' || fail "$view: its panel looks like the skins' (difference $panels)"
+done
 
 # The end panel (640x560 reference pixels in the middle) covers what the match showed there.
 panel=$(compare -metric MAE -extract 160x140+80+20 "$dir/match.png" "$dir/end.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
@@ -55,4 +64,4 @@ done
 "$crumble" screenshot --view nowhere --out "$dir/x.png" >/dev/null 2>&1
 [ $? -eq 2 ] || fail "an unknown view was not refused with exit code 2"
 [ ! -e "$dir/bad.png" ] || fail "a refused run left a file behind"
-echo "PASS: menu, match (lava $lava, tiles $tiles, bunny $bunny pixels) and end (panel difference $panel) views"
+echo "PASS: shop (preview $preview pixels), menu, match (lava $lava, tiles $tiles, bunny $bunny pixels) and end (panel difference $panel) views"
