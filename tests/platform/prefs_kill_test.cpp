@@ -62,7 +62,10 @@ TEST(PrefsKillTest, EveryKeyHoldsItsLastCommittedValueAfterASigkill) {
   TempDir dir;
   const std::string path = dir / "prefs.db";
   std::mt19937 gen(2024);
-  std::uniform_int_distribution<int> delayMicros(0, 15000);
+  // Each writer is killed a random moment after a random number of its reports (none at all,
+  // for kills during the open), so the rounds write steadily however loaded the machine is.
+  std::uniform_int_distribution<int> reportsBeforeKill(0, 6);
+  std::uniform_int_distribution<int> delayMicros(0, 3000);
   Counters before;
   constexpr int kRounds = 40;
   // The store exists before the first writer starts, so even a writer killed before it opened
@@ -71,8 +74,10 @@ TEST(PrefsKillTest, EveryKeyHoldsItsLastCommittedValueAfterASigkill) {
   for (int round = 0; round < kRounds; ++round) {
     KilledWriter writer([&path](int ackFd) { RunWriter(path, ackFd); });
     ASSERT_TRUE(writer.started());
-    std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(gen)));
     int32_t acknowledged = 0;
+    for (int reports = reportsBeforeKill(gen); reports > 0 && writer.NextAck(acknowledged); --reports) {
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(gen)));
     ASSERT_TRUE(writer.Kill(acknowledged)) << "the writer stopped on its own";
 
     SCOPED_TRACE("round " + std::to_string(round) + ", acknowledged " + std::to_string(acknowledged));

@@ -93,13 +93,14 @@ void ExpectOneMatchLost(BackgroundCrumble& run, int matches, const std::string& 
 }
 
 // A worker killed (a crash) or stopped (a hang, caught by the time limit) loses its match only.
+// The time limit leaves room for a match of the sanitizer build on a loaded two-core machine.
 TEST(SimulateJobsTest, AWorkerThatCrashesOrHangsCostsOnlyItsMatch) {
   struct Case {
     int signal;
     const char* extraArgs;
     const char* problem;
   } cases[] = {{SIGKILL, "", "its worker was killed by signal 9"},
-               {SIGSTOP, " --match-timeout 1", "no answer after 1 s; its worker was stopped"}};
+               {SIGSTOP, " --match-timeout 10", "no answer after 10 s; its worker was stopped"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.problem);
     BackgroundCrumble run(std::string("simulate --level 0 --matches 12 --seed 7 --json --pilot idle --jobs 2") +

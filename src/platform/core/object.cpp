@@ -8,14 +8,16 @@ struct Slot {
   uint32_t generation = 1;
 };
 
+// The registry is never destroyed: objects owned by other statics (cached assets) release their
+// slots during static destruction, whatever order it runs in.
 std::vector<Slot>& Slots() {
-  static std::vector<Slot> slots(1);  // slot 0 stays empty: a default handle resolves to nothing
-  return slots;
+  static auto* slots = new std::vector<Slot>(1);  // slot 0 stays empty: a default handle resolves to nothing
+  return *slots;
 }
 
 std::vector<uint32_t>& FreeSlots() {
-  static std::vector<uint32_t> free;
-  return free;
+  static auto* free = new std::vector<uint32_t>;
+  return *free;
 }
 
 size_t& Live() {
