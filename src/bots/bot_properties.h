@@ -15,7 +15,6 @@ class BotProperties {
   InteligenceLevel DrawLevel(int r);
 
   Tactics myTactics() const { return _myTactics; }
-  void SetMyTactics(Tactics tactic) { _myTactics = tactic; }
 
   int32_t moveProbability = 0;  // 0..100, read by the better strategy
 

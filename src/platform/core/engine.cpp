@@ -175,21 +175,21 @@ void Engine::ForEachObject(const std::function<void(GameObject&)>& fn) const { V
 
 void Engine::Frame(float realSeconds) {
   inFrame_ = true;
-  // 1. Time
+  // Time
   unscaledDeltaTime_ = realSeconds > 0.0f ? realSeconds : 0.0f;
   deltaTime_ = unscaledDeltaTime_ * timeScale_;
   time_ += deltaTime_;
   unscaledTime_ += unscaledDeltaTime_;
   ++frameCount_;
-  // 2. Input
+  // Input
   input_.BeginFrame();
   if (inputSource_) inputSource_->Poll(input_);
-  // 3.-6.
+  // Start hooks, fixed steps, frame ticks, routines
   RunStarts();
   RunFixedSteps();
   RunUpdates();
   RunRoutines();
-  // 7. End of frame
+  // End of frame
   EndOfFrame();
   inFrame_ = false;
 }

@@ -2,10 +2,9 @@
 // The engine: owns the scene, runs one frame at a time, and carries the time, random, input,
 // physics and scene-load state that game code reaches through the static helpers below.
 //
-// One frame (Frame) runs, in order:
-//   1. time        2. input        3. start hooks       4. fixed steps with contact events
-//   5. frame ticks 6. routines     7. end of frame: destruction, pending scene load
-// Rendering (phase 8) belongs to the window loop, which calls Frame and then draws.
+// One frame (Frame) runs these phases, in order: time, input, start hooks, fixed steps with
+// contact events, frame ticks, routines, and the end of frame (destruction, pending scene load).
+// Drawing is no phase of the engine's: the window loop calls Frame and then draws.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -21,7 +21,6 @@ class Pcg32 {
 class Random {
  public:
   explicit Random(uint64_t seed = 1) : gen_(seed) {}
-  void InitState(uint64_t seed) { gen_ = Pcg32(seed); }
 
   // Uniform integer in [min, max); an empty range gives min.
   int Range(int min, int max);

@@ -1,6 +1,6 @@
 #pragma once
-// Timed routines: C++20 coroutines that the engine steps once per frame (phase 6). A routine runs
-// at once up to its first wait, then resumes when the wait is over:
+// Timed routines: C++20 coroutines that the engine steps once per frame, in its routines phase.
+// A routine runs at once up to its first wait, then resumes when the wait is over:
 //
 //   Routine Bot::DestroyLater(Handle<GameObject> tile) {
 //     co_await WaitForSecondsRealtime{1.0f};

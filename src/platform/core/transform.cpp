@@ -122,8 +122,3 @@ Vector3 Transform::TransformPoint(const Vector3& local) const {
   UpdateCache();
   return worldPosition_ + worldRotation_ * (worldScale_ * local);
 }
-
-Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
-  UpdateCache();
-  return SafeDivide(glm::inverse(worldRotation_) * (world - worldPosition_), worldScale_);
-}

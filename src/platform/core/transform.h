@@ -45,8 +45,6 @@ class Transform {
   void LookAt(const Vector3& target, const Vector3& worldUp = vec3::kUp);
 
   Vector3 TransformPoint(const Vector3& local) const;
-  Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
-  Vector3 InverseTransformPoint(const Vector3& world) const;
 
   // Writes the world pose without telling this object's own components (physics writing back
   // a simulated body); children are told as usual.

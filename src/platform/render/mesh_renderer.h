@@ -20,7 +20,6 @@ class MeshRenderer : public Component {
   MeshRenderer(const MeshRenderer& other);
 
   MeshKind mesh() const { return mesh_; }
-  void SetMesh(MeshKind mesh) { mesh_ = mesh; }
   // The animal (0 bunny, 1 cat, 2 bear) an animal part belongs to.
   int animal() const { return animal_; }
   void SetAnimal(int animal) { animal_ = animal; }
