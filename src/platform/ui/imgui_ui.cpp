@@ -119,6 +119,13 @@ class Painter {
       const ScreenRect r{b.min.x, frame_.screen.y - b.max.y, b.width(), b.height()};
       return std::any_of(covered.begin(), covered.end(), [&r](const ScreenRect& c) { return c.Overlaps(r); });
     };
+    struct WorldLabel {
+      Box box;
+      const std::string* text;
+      Color color;
+      float size, distance;
+    };
+    std::vector<WorldLabel> labels;
     engine.ForEachObject([&](GameObject& object) {
       if (!object.activeInHierarchy() || object.GetComponent<UIRect>()) return;
       const auto* text = object.GetComponent<Text>();
@@ -133,16 +140,16 @@ class Painter {
       const float fade = std::clamp((kFadeEnd - distance) / (kFadeEnd - kFadeStart), 0.0f, 1.0f);
       if (fade <= 0.0f) return;
       const ImVec2 centre(pixel->x, frame_.screen.y - pixel->y);
-      if (text && text->enabled() && !text->text.empty()) {
-        const float size = std::min(kLabelHeight * unit, kMaxLabelPixels * scale_);
-        if (size < kMinLabelPixels) return;
+      const float size = std::min(kLabelHeight * unit, kMaxLabelPixels * scale_);
+      if (text && text->enabled() && !text->text.empty() && size >= kMinLabelPixels) {
         const ImVec2 extent = font_->CalcTextSizeA(size, FLT_MAX, 0.0f, text->text.c_str());
         const Box box{ImVec2(centre.x - extent.x * 0.5f, centre.y - size * 0.55f),
                       ImVec2(centre.x + extent.x * 0.5f, centre.y + size * 0.55f)};
-        if (hidden(box)) return;
-        Color color = text->color;
-        color.w *= fade;
-        DrawText(list_, font_, size, text->text, box, TextAnchor::MiddleCenter, color, false);
+        if (!hidden(box)) {
+          Color color = text->color;
+          color.w *= fade;
+          labels.push_back({box, &text->text, color, size, distance});
+        }
       }
       if (marker && marker->enabled()) {
         const float h = std::max(marker->height * unit, 16.0f * scale_);
@@ -155,6 +162,20 @@ class Painter {
         list_->AddTriangle(left, right, tip, ToImColor(Color(0.1f, 0.06f, 0.0f, 0.9f)), edge);
       }
     });
+    // Nearest first; a label that would overlap one already drawn is left out, so names never
+    // pile up into an unreadable heap.
+    std::stable_sort(labels.begin(), labels.end(),
+                     [](const WorldLabel& a, const WorldLabel& b) { return a.distance < b.distance; });
+    std::vector<Box> drawn;
+    for (const WorldLabel& label : labels) {
+      const Box& b = label.box;
+      const bool overlaps = std::any_of(drawn.begin(), drawn.end(), [&b](const Box& d) {
+        return b.min.x < d.max.x && d.min.x < b.max.x && b.min.y < d.max.y && d.min.y < b.max.y;
+      });
+      if (overlaps) continue;
+      drawn.push_back(b);
+      DrawText(list_, font_, label.size, *label.text, b, TextAnchor::MiddleCenter, label.color, false);
+    }
   }
 
   void DrawOverlayLabels(const std::vector<GUILabel>& labels) {
