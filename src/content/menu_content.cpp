@@ -7,6 +7,7 @@
 #include "content/tunables.h"
 #include "content/ui_pieces.h"
 #include "match/game_controller.h"
+#include "match/stored_keys.h"
 #include "menu/market_controller.h"
 #include "menu/menu.h"
 #include "menu/money_system.h"
@@ -27,6 +28,22 @@ constexpr const char* kAnimalTitles[kAnimalCount] = {"BUNNY", "CAT", "BEAR"};
 const Vector3 kStage{-400.0f, 0.0f, 0.0f};
 constexpr float kCardWidth = 176.0f, kCardHeight = 270.0f, kCardGap = 12.0f;
 constexpr int kColumns = 3;
+
+// A card's BUY dims while the balance is short of the price its card shows; it stays pressable
+// (a press that cannot be paid stores nothing).
+class DimWhenShort final : public Behaviour {
+ public:
+  void Update() override {
+    auto* button = GetComponent<Button>();
+    const Text* label = price.get();
+    if (!button || !label) return;
+    int cost = 0;
+    const bool parsed = !label->text.empty() && std::all_of(label->text.begin(), label->text.end(), ::isdigit);
+    if (parsed) cost = std::stoi(label->text);
+    button->colors.normalColor = Stored::Coin.Get() < cost ? Color(0.5f, 0.5f, 0.5f, 0.8f) : Color(1.0f);
+  }
+  Handle<Text> price;
+};
 
 // The shop's per-item controls, in the order the menu takes them.
 struct Card {
@@ -104,6 +121,7 @@ void BuildCardFoot(Engine& engine, GameObject* cardObject, const std::string& ki
   card.selectText = Label(engine, kind + "SelectText" + std::to_string(i), card.select, kFill, "Select", 24.0f);
   card.buy = ButtonObject(engine, kind + "Buy" + std::to_string(i), cardObject, place, "BUY", kBuyColor);
   card.select->GetComponent<Button>()->coveredBy = card.buy;  // selectable once owned
+  card.buy->AddComponent<DimWhenShort>()->price = card.price;
 }
 
 // One item card: the window its figure stands in (pressed to try the item on), its name, and
@@ -312,7 +330,9 @@ void BuildMenu(Engine& engine, const SceneUi& ui, GameObject* mainCamera) {
       const bool skins = p == 1;
       Card card = BuildCard(engine, panel.content, stage, skins ? "Skin" : "Face", index,
                             skins ? looks.skinNames[i] : looks.faceNames[i], true);
-      figures->figures.push_back({card.slot, card.spot, panel.viewport, 6.0f, 0.9f, false});
+      // Face cards come closer: the head fills the window, the body goes behind the card's foot.
+      figures->figures.push_back({card.slot, card.spot, panel.viewport, 6.0f, skins ? 0.9f : 1.45f, false,
+                                  skins ? -12.0f : 0.0f});
       if (skins) {
         menu->CharacterTypes.push_back(card.figure);
         menu->BuyButtons.push_back(card.buy);

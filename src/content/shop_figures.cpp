@@ -37,6 +37,6 @@ void ShopFigures::Update() {
     slot->transform().SetPosition(ray.origin + ray.direction * (f.depth / along));
     const float scale = rect.height * f.fill * unitsPerPixelAtOne * f.depth / figureHeight;
     slot->transform().SetLocalScale(Vector3(scale));
-    slot->transform().SetEulerAngles({0.0f, facing + (f.turns ? turned_ : -12.0f), 0.0f});
+    slot->transform().SetEulerAngles({0.0f, facing + (f.turns ? turned_ : f.yaw), 0.0f});
   }
 }

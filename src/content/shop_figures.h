@@ -18,6 +18,7 @@ class ShopFigures final : public Behaviour {
     float depth = 5.0f;       // distance in front of the camera, units
     float fill = 0.8f;        // fraction of the spot's height the figure takes
     bool turns = false;
+    float yaw = -12.0f;       // turned this far from facing the camera, degrees (when not turning)
   };
 
   void Update() override;
