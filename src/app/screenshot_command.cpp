@@ -34,7 +34,7 @@ constexpr float kMatchLimitSeconds = 300.0f;
 constexpr float kEndSettleSeconds = 1.5f;   // after the end, for the panel to settle
 constexpr int kStatsFrames = 41;  // their median is reported: one busy moment of the machine does not count
 
-enum class View { Menu, Match, End, ShopAnimal, ShopSkins, ShopFaces };
+enum class View { Menu, Match, End, ShopAnimal, ShopSkins, ShopFaces, Ad };
 constexpr int kShopCoins = 250;  // the balance the shop views show
 
 struct ScreenshotOptions {
@@ -47,11 +47,11 @@ struct ScreenshotOptions {
 
 FlagTable ScreenshotFlags(ScreenshotOptions& o) {
   return FlagTable(
-      "crumble screenshot --view menu|match|end|shop|shop-animal|shop-skins|shop-faces --out FILE [OPTIONS]",
+      "crumble screenshot --view menu|match|end|shop|shop-animal|shop-skins|shop-faces|ad --out FILE [OPTIONS]",
       {
           Flag::Choice("--view", "the view to render (needed)", o.view,
                  {{"menu", View::Menu}, {"match", View::Match}, {"end", View::End}, {"shop", View::ShopSkins},
-                  {"shop-animal", View::ShopAnimal}, {"shop-skins", View::ShopSkins}, {"shop-faces", View::ShopFaces}}),
+                  {"shop-animal", View::ShopAnimal}, {"shop-skins", View::ShopSkins}, {"shop-faces", View::ShopFaces}, {"ad", View::Ad}}),
           Flag::Text("--out", "FILE", "the PNG to write (needed)", o.out),
           Flag::Size("--size", "image size in pixels (default 1280x720)", o.width, o.height, 16, kMaxSide),
           Flag::Number("--level", "N", "the level to show (default the first)", o.level, 0,
@@ -77,6 +77,14 @@ bool PlayTo(GameSession& session, View view, const Vector2& size, std::string& e
   session.input().SetScreenSize(size);
   for (int i = 0; i < 30; ++i) session.Frame(kFrame);  // the scene's start hooks, and it settles
   if (view == View::Menu) return true;
+  if (view == View::Ad) {  // the menu's gift, a second into its ad
+    if (!PressButton(kGiftButton)) {
+      error = "the gift could not be pressed";
+      return false;
+    }
+    for (int i = 0; i < 70; ++i) session.Frame(kFrame);
+    return true;
+  }
   if (view == View::ShopAnimal || view == View::ShopSkins || view == View::ShopFaces) {
     const char* tab = view == View::ShopSkins ? "SkinsTab" : view == View::ShopFaces ? "FacesTab" : nullptr;
     if (!PressButton(kShopButton) || (tab && !PressButton(tab))) {
@@ -134,7 +142,8 @@ int RunScreenshot(const CommonOptions& options, const std::vector<std::string>& 
   }
   const Vector2 size(static_cast<float>(o.width), static_cast<float>(o.height));
   try {
-    GameSession session(GameSessionOptions{.seed = options.seed.value_or(1), .sdk = options.SessionSdk(false)});
+    GameSession session(GameSessionOptions{
+        .seed = options.seed.value_or(1), .sdk = options.SessionSdk(false), .adDisplay = DevAdDisplay::Panel});
     if (!PlayTo(session, *o.view, size, error)) {
       std::fprintf(stderr, "crumble screenshot: %s\n", error.c_str());
       return kExitFailure;

@@ -36,7 +36,7 @@ DevAdPanel* DevAdPanel::Open(AdKind kind, const std::string& placement, float se
   GameObject* root = Rect(nullptr, kPanelName, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
   root->GetComponent<UIRect>()->sortingOrder = UIRect::kOverlayOrder;
   auto* background = root->AddComponent<Image>();
-  background->sprite = "panel";
+  background->sprite = "";  // flat, to the screen's edges
   background->color = kBackground;
   root->AddComponent<Button>();  // takes the presses that would reach the game behind it
   engine.DontDestroyOnLoad(root);
