@@ -16,9 +16,10 @@
 
 namespace {
 // Counts up under three keys of three types, and reports each value once all three are
-// committed; every 16 values it checkpoints, as a scene load does, so kills also land in the
-// middle of a checkpoint and of the log's start-over. Runs until killed.
-[[noreturn]] void RunWriter(const std::string& path, int ackFd) {
+// committed; with `checkpointEvery` above 0 it also checkpoints after that many values, as a
+// scene load does, so that kills land in the middle of checkpoints and of the log's start-over.
+// Runs until killed.
+[[noreturn]] void RunWriter(const std::string& path, int ackFd, int checkpointEvery) {
   auto store = SqlitePrefsStore::Open(path).store;
   if (!store) _exit(3);
   const auto start = store->Get("Coin");
@@ -28,7 +29,7 @@ namespace {
     const bool stored = store->Set("Coin", value) && store->Set("PlayerName", std::to_string(value)) &&
                         store->Set("Speed", static_cast<float>(value));
     if (!stored || write(ackFd, &value, sizeof value) != sizeof value) _exit(4);
-    if (value % 16 == 0) store->Checkpoint();
+    if (checkpointEvery > 0 && value % checkpointEvery == 0) store->Checkpoint();
   }
 }
 
@@ -58,7 +59,9 @@ Counters ReadCounters(const SqlitePrefsStore& store) {
   return c;
 }
 
-TEST(PrefsKillTest, EveryKeyHoldsItsLastCommittedValueAfterASigkill) {
+// Kills `rounds` writers at random moments, checking the store after each; `last` is the counter
+// as it stands at the end.
+void KillWritersAtRandom(int rounds, int checkpointEvery, int32_t& last) {
   TempDir dir;
   const std::string path = dir / "prefs.db";
   std::mt19937 gen(2024);
@@ -67,12 +70,11 @@ TEST(PrefsKillTest, EveryKeyHoldsItsLastCommittedValueAfterASigkill) {
   std::uniform_int_distribution<int> reportsBeforeKill(0, 6);
   std::uniform_int_distribution<int> delayMicros(0, 3000);
   Counters before;
-  constexpr int kRounds = 40;
   // The store exists before the first writer starts, so even a writer killed before it opened
   // the store leaves one to check.
   ASSERT_TRUE(SqlitePrefsStore::Open(path).store);
-  for (int round = 0; round < kRounds; ++round) {
-    KilledWriter writer([&path](int ackFd) { RunWriter(path, ackFd); });
+  for (int round = 0; round < rounds; ++round) {
+    KilledWriter writer([&path, checkpointEvery](int ackFd) { RunWriter(path, ackFd, checkpointEvery); });
     ASSERT_TRUE(writer.started());
     int32_t acknowledged = 0;
     for (int reports = reportsBeforeKill(gen); reports > 0 && writer.NextAck(acknowledged); --reports) {
@@ -97,6 +99,21 @@ TEST(PrefsKillTest, EveryKeyHoldsItsLastCommittedValueAfterASigkill) {
     }
     before = now;
   }
-  EXPECT_GT(before.coin, kRounds) << "the writers barely wrote";
+  last = before.coin;
+}
+
+TEST(PrefsKillTest, EveryKeyHoldsItsLastCommittedValueAfterASigkill) {
+  constexpr int kRounds = 40;
+  int32_t last = 0;
+  KillWritersAtRandom(kRounds, 16, last);
+  EXPECT_GT(last, kRounds) << "the writers barely wrote";
+}
+
+// The same with a checkpoint after every value, so that kills land inside checkpoints and the
+// log's start-over (each one syncs, so far fewer values get written).
+TEST(PrefsKillTest, AKillDuringACheckpointLosesNothingEither) {
+  int32_t last = 0;
+  KillWritersAtRandom(20, 1, last);
+  EXPECT_GT(last, 0) << "no writer got as far as a checkpoint";
 }
 }  // namespace
