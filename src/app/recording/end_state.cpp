@@ -30,6 +30,8 @@ std::string EndStateText(const nlohmann::json& end) {
   return "level " + number("level") + ", match clock " + Standings::FinishingTimeText(clock) + ", " +
          (placed ? "place " + end["player_place"].dump() : std::string("no place yet")) + ", " +
          CountText(end.contains("coins") && end["coins"].is_number_integer() ? end["coins"].get<long long>() : 0,
-                   "coin") + " stored, " + number("frames") + " frames, state " +
+                   "coin") + " stored, " +
+         CountText(end.contains("frames") && end["frames"].is_number_integer() ? end["frames"].get<long long>() : 0,
+                   "frame") + ", state " +
          (end.contains("state_hash") && end["state_hash"].is_string() ? end["state_hash"].get<std::string>() : "?");
 }
