@@ -2,7 +2,8 @@
 # The window as a desktop player meets it, under Xvfb without a window manager: Escape opens the
 # pause menu and Resume closes it; losing the focus shows the dimmed "Paused" panel; F11 twice
 # goes full screen and back, with F12 screenshots of each size; the arrow keys steer the player
-# in a match; a volume set in the menu survives a restart; Quit to desktop exits with 0. Every
+# in a match; a volume set in the menu survives a restart, and so does a window size the player
+# gives the window; Quit to desktop exits with 0. Every
 # wait is for a condition: a line in the game's log, a window size, a file's content, an exit.
 set -u
 crumble=$1
@@ -132,10 +133,14 @@ moved=$(awk -v a="$start" -v b="$end" 'BEGIN { split(a, p, ", "); split(b, q, ",
   dx = q[1] - p[1]; dz = q[3] - p[3]; print (dx * dx + dz * dz > 0.25) ? "yes" : "no" }')
 [ "$moved" = "yes" ] || fail "the arrow key did not move the player: $start -> $end"
 
-start_game --size 960x540
+# The second start keeps the saved size; a size the player gives the window is kept too.
+start_game
+wait_for "the saved window size" geometry_is 1280x720
+xdotool windowsize "$wid" 800 450
+wait_for "window_size = 800x450 in the settings file" grep -q '^window_size = 800x450$' "$settings"
 expect_line "pause menu open" key Escape
 key Down Return Right  # from the saved 90 up to 100
 wait_for "music_volume = 100 in the settings file" grep -q '^music_volume = 100$' "$settings"
 expect_line "pause menu closed" key Escape Escape
 quit_game
-echo "PASS: pause and resume, dimmed Paused in the background, F11 there and back, keys steer, volume kept, quit exits 0"
+echo "PASS: pause and resume, dimmed Paused in the background, F11 there and back, keys steer, volume and size kept, quit exits 0"
