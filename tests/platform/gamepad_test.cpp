@@ -16,7 +16,8 @@ class GamepadTest : public ::testing::Test {
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
     std::string error;
-    window = Window::Open({.width = 160, .height = 90}, error);
+    // Not titled "crumble": window tests sharing the display look for that window by name.
+    window = Window::Open({.title = "gamepad test", .width = 160, .height = 90}, error);
     ASSERT_TRUE(window) << error;
     engine.SetInputSource(&input);
   }
