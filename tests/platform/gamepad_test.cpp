@@ -1,46 +1,47 @@
-// A gamepad in the window, as SDL's virtual game controller: plugged in while the game runs it
-// steers with its stick and reports its buttons; pulled out mid-match, the steering stops and
-// nothing else changes.
+// A gamepad, as SDL's virtual game controller: plugged in while the game runs it steers with
+// its stick and reports its buttons; pulled out mid-match, the steering stops and nothing else
+// changes. No window or display is needed.
+#include "platform/window/gamepad.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "platform/core/engine.h"
 #include "platform/input/drag_steering.h"
-#include "platform/window/window.h"
 
 namespace {
 class GamepadTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
-    std::string error;
-    // Not titled "crumble": window tests sharing the display look for that window by name.
-    window = Window::Open({.title = "gamepad test", .width = 160, .height = 90}, error);
-    ASSERT_TRUE(window) << error;
-    engine.SetInputSource(&input);
-  }
+  void SetUp() override { engine.SetInputSource(&input); }
   void TearDown() override { engine.SetInputSource(nullptr); }
 
-  // Pumps until `done` holds (events arrive within a few pumps); false if it never does.
+  // Reads SDL's events as the window does until `done` holds (they come within a few reads);
+  // false if it never does.
   template <class F>
-  bool PumpUntil(F done, WindowEvents* last = nullptr) {
+  bool ReadEventsUntil(F done) {
     for (int i = 0; i < 200; ++i) {
-      const WindowEvents events = window->Pump(input);
-      if (last) *last = events;
-      if (done(events)) return true;
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) pad.Handle(e, pressed);
+      if (done()) return true;
       SDL_Delay(1);
     }
     return false;
   }
+  Vector2 SteerFor(DragSteering& steering) {
+    steering.Apply(DragSteering::Drag(DragSteering::Direction({}, pad.stick()), 1.0f / 60.0f, 720.0f), input);
+    engine.Frame(1.0f / 60.0f);
+    return Vector2(Input::GetAxis("Mouse X"), Input::GetAxis("Mouse Y"));
+  }
 
   Engine engine{EngineOptions{.seed = 1}};
   ScriptedInput input;
-  std::unique_ptr<Window> window;
+  Gamepad pad;
+  std::vector<PadButton> pressed;
 };
 
 TEST_F(GamepadTest, TheStickSteersAndPullingThePadOutStopsItCleanly) {
+  EXPECT_FALSE(pad.connected());
+  EXPECT_EQ(pad.stick(), Vector2(0.0f));
   SDL_VirtualJoystickDesc desc{};
   desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
   desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
@@ -49,33 +50,30 @@ TEST_F(GamepadTest, TheStickSteersAndPullingThePadOutStopsItCleanly) {
   desc.name = "test pad";
   const int device = SDL_JoystickAttachVirtualEx(&desc);
   ASSERT_GE(device, 0) << SDL_GetError();
-  ASSERT_TRUE(PumpUntil([&](const WindowEvents&) { return window->gamepadConnected(); }));
+  ASSERT_TRUE(ReadEventsUntil([&] { return pad.connected(); })) << "plugged in while running";
   SDL_Joystick* stick = SDL_JoystickOpen(device);
   ASSERT_TRUE(stick);
 
   // Pushed up and to the right: the drag goes up and right on the screen.
   SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 32767);
   SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, -32768);
-  ASSERT_TRUE(PumpUntil([&](const WindowEvents&) { return window->stick().x > 0.9f && window->stick().y > 0.9f; }));
+  ASSERT_TRUE(ReadEventsUntil([&] { return pad.stick().x > 0.9f && pad.stick().y > 0.9f; }));
   DragSteering steering;
-  steering.Apply(DragSteering::Drag(DragSteering::Direction({}, window->stick()), 1.0f / 60.0f, 90.0f), input);
-  engine.Frame(1.0f / 60.0f);
+  const Vector2 drag = SteerFor(steering);
   EXPECT_TRUE(Input::GetMouseButton(0));
-  EXPECT_GT(Input::GetAxis("Mouse X"), 0.0f);
-  EXPECT_GT(Input::GetAxis("Mouse Y"), 0.0f);
+  EXPECT_GT(drag.x, 0.0f);
+  EXPECT_GT(drag.y, 0.0f);
 
   SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_START, 1);
-  WindowEvents events;
-  ASSERT_TRUE(PumpUntil([](const WindowEvents& e) { return !e.padButtonsDown.empty(); }, &events));
-  EXPECT_EQ(events.padButtonsDown.front(), PadButton::Start);
+  ASSERT_TRUE(ReadEventsUntil([&] { return !pressed.empty(); }));
+  EXPECT_EQ(pressed, std::vector<PadButton>{PadButton::Start});
 
   // Pulled out with the stick still pushed.
   SDL_JoystickClose(stick);
   ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0);
-  ASSERT_TRUE(PumpUntil([&](const WindowEvents&) { return !window->gamepadConnected(); }));
-  EXPECT_EQ(window->stick(), Vector2(0.0f));
-  steering.Apply(DragSteering::Drag(DragSteering::Direction({}, window->stick()), 1.0f / 60.0f, 90.0f), input);
-  engine.Frame(1.0f / 60.0f);
+  ASSERT_TRUE(ReadEventsUntil([&] { return !pad.connected(); }));
+  EXPECT_EQ(pad.stick(), Vector2(0.0f));
+  EXPECT_EQ(SteerFor(steering), Vector2(0.0f));
   EXPECT_TRUE(Input::GetMouseButtonUp(0));
   EXPECT_FALSE(Input::GetMouseButton(0)) << "no stuck button: the player stops steering";
 }

@@ -31,6 +31,17 @@ count() { local n; n=$(grep -cF -- "$1" "$log" 2>/dev/null); echo "${n:-0}"; }
 # Waits for one more occurrence of a log line than there was before the action that follows.
 expect_line() { local line=$1 before; before=$(count "$line"); shift; "$@"; wait_for "\"$line\"" test_more "$line" "$before"; }
 test_more() { [ "$(count "$1")" -gt "$2" ]; }
+# Presses a key until a log line comes (a press can land before the screen takes keys, on a
+# loaded machine whose game clock runs behind): at most 30 presses, 2 s apart.
+press_until() {
+  local line=$1 key=$2 before
+  before=$(count "$line")
+  for _ in $(seq 1 30); do
+    key "$key"
+    for _ in $(seq 1 20); do test_more "$line" "$before" && return 0; sleep 0.1; done
+  done
+  fail "pressed $key in vain for \"$line\""
+}
 geometry_is() { xdotool getwindowgeometry "$wid" | grep -q "Geometry: $1"; }
 key() { xdotool key --window "$wid" "$@"; }
 start_game() {
@@ -85,20 +96,20 @@ PY
 }
 
 # --- Escape opens the pause menu, Resume (Return on it) closes it.
-start_game --size 960x540
+start_game --size 640x360  # small: every frame is cheap, also on a loaded machine
 expect_line "pause menu open" key Escape
 paused=$(screenshot)
 expect_line "pause menu closed" key Return
 playing=$(screenshot)
 # The panel's face, left of the title, is the menu's dark blue; behind it the game shows.
-read -r r g b <<<"$(pixel "$paused" 290,150)"
-[ "$b" -gt "$r" ] && [ "$r" -lt 70 ] || fail "no pause panel at 290,150 ($r $g $b)"
-[ "$(pixel "$playing" 290,150)" != "$r $g $b" ] || fail "the panel stayed after Resume"
+read -r r g b <<<"$(pixel "$paused" 200,105)"
+[ "$b" -gt "$r" ] && [ "$r" -lt 70 ] || fail "no pause panel at 200,105 ($r $g $b)"
+[ "$(pixel "$playing" 200,105)" != "$r $g $b" ] || fail "the panel stayed after Resume"
 
 # --- Losing the focus pauses under the dimmed "Paused" panel, coming back resumes.
 expect_line "window in the background: paused" steal_focus
 background=$(screenshot)
-read -r r g b <<<"$(pixel "$background" 290,150)"
+read -r r g b <<<"$(pixel "$background" 200,105)"
 [ "$b" -gt "$r" ] && [ "$r" -lt 70 ] || fail "no dimmed panel while in the background ($r $g $b)"
 kill $thief; thief=""
 expect_line "window in front again" xdotool windowfocus --sync "$wid"
@@ -109,13 +120,13 @@ wait_for "a full-screen window" geometry_is 1280x720
 shot=$(screenshot)
 [ "$(size_of "$shot")" = "1280x720" ] || fail "full screen screenshot is $(size_of "$shot")"
 key F11
-wait_for "the window's own size" geometry_is 960x540
+wait_for "the window's own size" geometry_is 640x360
 shot=$(screenshot)
-[ "$(size_of "$shot")" = "960x540" ] || fail "screenshot after the second F11 is $(size_of "$shot")"
+[ "$(size_of "$shot")" = "640x360" ] || fail "screenshot after the second F11 is $(size_of "$shot")"
 wait_for "full screen saved off" grep -q '^fullscreen = false$' "$settings"
 
 # --- Return presses the focused TAP TO PLAY; the arrow keys steer the player in the match.
-expect_line "steering hint shown" key Return
+press_until "steering hint shown" Return
 expect_line "steering hint gone" xdotool keydown --window "$wid" Right
 sleep 1  # the player holds the key for a second
 xdotool keyup --window "$wid" Right

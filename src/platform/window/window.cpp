@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 
 #include <SDL.h>
 #include <stb_image.h>
@@ -67,20 +66,6 @@ void SetIcon(SDL_Window* window, const std::string& path) {
   stbi_image_free(pixels);
 }
 
-std::optional<PadButton> PadButtonOf(uint8_t button) {
-  switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return PadButton::South;
-    case SDL_CONTROLLER_BUTTON_B: return PadButton::East;
-    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
-    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
-    default: return std::nullopt;
-  }
-}
-
 bool DisplayDriver(const char* driver) {
   return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
 }
@@ -129,17 +114,13 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   w->SetFullscreen(options.fullscreen);
   if (!options.offscreen) {
     SDL_StartTextInput();
-    // Gamepads already plugged in arrive as "added" events on the first Pump.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-      Log::Write(LogLevel::Info, Str("no gamepad support: ", SDL_GetError()));
-    }
+    w->gamepad_ = std::make_unique<Gamepad>();
   }
   return w;
 }
 
 Window::~Window() {
-  CloseGamepad();
-  if (!offscreen_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  gamepad_.reset();
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(Sdl(window_));
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -171,6 +152,7 @@ WindowEvents Window::Pump(ScriptedInput& input) {
   WindowEvents out;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (gamepad_ && gamepad_->Handle(e, out.padButtonsDown)) continue;
     switch (e.type) {
       case SDL_QUIT:
         out.quit = true;
@@ -247,20 +229,6 @@ WindowEvents Window::Pump(ScriptedInput& input) {
         }
         break;
       }
-      case SDL_CONTROLLERDEVICEADDED:
-        if (!pad_) OpenGamepad(e.cdevice.which);
-        break;
-      case SDL_CONTROLLERDEVICEREMOVED:
-        if (pad_ && e.cdevice.which == padInstance_) {
-          CloseGamepad();
-          // Another pad still plugged in takes over.
-          for (int i = 0; i < SDL_NumJoysticks() && !pad_; ++i) OpenGamepad(i);
-        }
-        break;
-      case SDL_CONTROLLERBUTTONDOWN:
-        if (e.cbutton.which != padInstance_) break;
-        if (const auto button = PadButtonOf(e.cbutton.button)) out.padButtonsDown.push_back(*button);
-        break;
       default:
         break;
     }
@@ -301,32 +269,7 @@ void Window::SetVsync(bool on) {
   }
 }
 
-Vector2 Window::stick() const {
-  if (!pad_) return Vector2(0.0f);
-  auto* pad = static_cast<SDL_GameController*>(pad_);
-  const auto axis = [pad](SDL_GameControllerAxis a) {
-    return std::max(static_cast<float>(SDL_GameControllerGetAxis(pad, a)) / 32767.0f, -1.0f);
-  };
-  return Vector2(axis(SDL_CONTROLLER_AXIS_LEFTX), -axis(SDL_CONTROLLER_AXIS_LEFTY));  // SDL's y grows downwards
-}
-
-void Window::OpenGamepad(int deviceIndex) {
-  if (!SDL_IsGameController(deviceIndex)) return;
-  SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
-  if (!pad) return;
-  pad_ = pad;
-  padInstance_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
-  const char* name = SDL_GameControllerName(pad);
-  Log::Write(LogLevel::Info, Str("gamepad connected: ", name ? name : "unnamed"));
-}
-
-void Window::CloseGamepad() {
-  if (!pad_) return;
-  SDL_GameControllerClose(static_cast<SDL_GameController*>(pad_));
-  pad_ = nullptr;
-  padInstance_ = -1;
-  Log::Write(LogLevel::Info, "gamepad disconnected");
-}
+Vector2 Window::stick() const { return gamepad_ ? gamepad_->stick() : Vector2(0.0f); }
 
 void Window::ApplyCursor() {
   if (offscreen_) return;

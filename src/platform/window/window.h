@@ -10,6 +10,7 @@
 
 #include "platform/core/math.h"
 #include "platform/input/input.h"
+#include "platform/window/gamepad.h"
 
 struct WindowOptions {
   std::string title = "crumble";
@@ -20,9 +21,6 @@ struct WindowOptions {
   bool fullscreen = false;
   std::string iconPath;  // a PNG the window carries as its icon; none when empty or unreadable
 };
-
-// The gamepad buttons the window reports (SDL's game controller layout: South is A on most pads).
-enum class PadButton { South, East, Start, Back, DpadUp, DpadDown, DpadLeft, DpadRight };
 
 // What happened since the last Pump that the loop itself acts on.
 struct WindowEvents {
@@ -55,7 +53,7 @@ class Window {
   void SetVsync(bool on);
   // The left stick of the gamepad in use (x right, y up, -1..1 each); zero without one.
   Vector2 stick() const;
-  bool gamepadConnected() const { return pad_ != nullptr; }
+  bool gamepadConnected() const { return gamepad_ && gamepad_->connected(); }
   // Applies the cursor state the game asked for (lock, visibility).
   void ApplyCursor();
 
@@ -65,8 +63,6 @@ class Window {
  private:
   Window() = default;
   Vector2 ToPixels(int x, int y) const;
-  void OpenGamepad(int deviceIndex);
-  void CloseGamepad();
 
   void* window_ = nullptr;
   void* context_ = nullptr;
@@ -74,8 +70,7 @@ class Window {
   bool fullscreen_ = false;
   bool coveringByHand_ = false;  // full screen without a window manager: a borderless window
   int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
-  void* pad_ = nullptr;  // SDL_GameController*
-  int padInstance_ = -1;
+  std::unique_ptr<Gamepad> gamepad_;  // none offscreen
   bool locked_ = false;
   Vector2 lockedPointer_{0.0f};
 };
