@@ -37,39 +37,36 @@ void MaxManager::Start() {
 // The SDK's notifications arrive here, on the main loop, even while the game is frozen.
 void MaxManager::Update() { AdSdk::active().DeliverPending(); }
 
-void MaxManager::InitializeInterstitialAds() {
+namespace {
+// A handler that calls `handler` on the manager while it exists; what the SDK passes is unused.
+auto Call(Handle<MaxManager> self, void (MaxManager::*handler)()) {
+  return [self, handler](auto&&...) {
+    if (MaxManager* manager = self.get()) (manager->*handler)();
+  };
+}
+}  // namespace
+
+AdHandlers MaxManager::Handlers(AdKind kind, void (MaxManager::*displayFailed)(), void (MaxManager::*hidden)()) {
   const Handle<MaxManager> self = this;
-  auto call = [self](void (MaxManager::*handler)()) {
-    return [self, handler](auto&&...) {
-      if (MaxManager* manager = self.get()) (manager->*handler)();
-    };
-  };
   AdHandlers handlers;
-  handlers.loaded = call(&MaxManager::OnLoaded);
-  handlers.loadFailed = [self](const std::string&, int) {
-    if (MaxManager* manager = self.get()) manager->OnLoadFailed(AdKind::Interstitial);
+  handlers.loaded = Call(self, &MaxManager::OnLoaded);
+  handlers.loadFailed = [self, kind](const std::string&, int) {
+    if (MaxManager* manager = self.get()) manager->OnLoadFailed(kind);
   };
-  handlers.displayFailed = call(&MaxManager::OnInterstitialDisplayFailed);
-  handlers.hidden = call(&MaxManager::OnInterstitialHidden);
-  AdSdk::active().SetHandlers(AdKind::Interstitial, std::move(handlers));
+  handlers.displayFailed = Call(self, displayFailed);
+  handlers.hidden = Call(self, hidden);
+  return handlers;
+}
+
+void MaxManager::InitializeInterstitialAds() {
+  AdSdk::active().SetHandlers(AdKind::Interstitial, Handlers(AdKind::Interstitial, &MaxManager::OnInterstitialDisplayFailed,
+                                                             &MaxManager::OnInterstitialHidden));
   LoadInterstitial();
 }
 
 void MaxManager::InitializeRewardedAds() {
-  const Handle<MaxManager> self = this;
-  auto call = [self](void (MaxManager::*handler)()) {
-    return [self, handler](auto&&...) {
-      if (MaxManager* manager = self.get()) (manager->*handler)();
-    };
-  };
-  AdHandlers handlers;
-  handlers.loaded = call(&MaxManager::OnLoaded);
-  handlers.loadFailed = [self](const std::string&, int) {
-    if (MaxManager* manager = self.get()) manager->OnLoadFailed(AdKind::Rewarded);
-  };
-  handlers.displayFailed = call(&MaxManager::OnRewardedDisplayFailed);
-  handlers.hidden = call(&MaxManager::OnRewardedHidden);
-  handlers.rewardReceived = call(&MaxManager::OnRewardReceived);
+  AdHandlers handlers = Handlers(AdKind::Rewarded, &MaxManager::OnRewardedDisplayFailed, &MaxManager::OnRewardedHidden);
+  handlers.rewardReceived = Call(this, &MaxManager::OnRewardReceived);
   AdSdk::active().SetHandlers(AdKind::Rewarded, std::move(handlers));
   LoadRewardedAd();
 }

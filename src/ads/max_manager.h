@@ -48,6 +48,8 @@ class MaxManager final : public Behaviour, public AdRequests {
   // Freezes the game, stops the music and shows the ad of `kind` when one is ready; `placement`
   // keeps `value` for when the ad ends.
   void Show(AdKind kind, const std::string& unitId, const std::string& value, std::string& placement);
+  // The four handlers every kind has: loads, and the given display failure and hide.
+  AdHandlers Handlers(AdKind kind, void (MaxManager::*displayFailed)(), void (MaxManager::*hidden)());
   // The ad of `kind` has left the screen (hidden or failed to show): false if none was up.
   bool LeaveScreen(AdKind kind);
 
