@@ -21,6 +21,7 @@ const Color kPlayColor{0.36f, 0.82f, 0.30f, 1.0f};
 const Color kShopColor{0.62f, 0.38f, 0.92f, 1.0f};
 const Color kCardColor{0.10f, 0.09f, 0.22f, 0.92f};
 const Color kSelectColor{0.25f, 0.62f, 0.95f, 1.0f};
+const Color kSelectedColor{0.24f, 0.30f, 0.46f, 1.0f};
 const Color kBuyColor{0.36f, 0.82f, 0.30f, 1.0f};
 constexpr const char* kAnimalTitles[kAnimalCount] = {"BUNNY", "CAT", "BEAR"};
 
@@ -43,6 +44,17 @@ class DimWhenShort final : public Behaviour {
     button->colors.normalColor = Stored::Coin.Get() < cost ? Color(0.5f, 0.5f, 0.5f, 0.8f) : Color(1.0f);
   }
   Handle<Text> price;
+};
+
+// A select button looks pressed in once its label reads "Selected": the card's item is worn.
+class SelectedLook final : public Behaviour {
+ public:
+  void Update() override {
+    auto* image = GetComponent<Image>();
+    const Text* text = label.get();
+    if (image && text) image->color = text->text == "Selected" ? kSelectedColor : kSelectColor;
+  }
+  Handle<Text> label;
 };
 
 // The shop's per-item controls, in the order the menu takes them.
@@ -121,6 +133,7 @@ void BuildCardFoot(Engine& engine, GameObject* cardObject, const std::string& ki
   card.selectText = Label(engine, kind + "SelectText" + std::to_string(i), card.select, kFill, "Select", 24.0f);
   card.buy = ButtonObject(engine, kind + "Buy" + std::to_string(i), cardObject, place, "BUY", kBuyColor);
   card.select->GetComponent<Button>()->coveredBy = card.buy;  // selectable once owned
+  card.select->AddComponent<SelectedLook>()->label = card.selectText;
   card.buy->AddComponent<DimWhenShort>()->price = card.price;
 }
 
@@ -320,6 +333,7 @@ void BuildMenu(Engine& engine, const SceneUi& ui, GameObject* mainCamera) {
         GameObject* select = ButtonObject(engine, "AnimalSelect" + std::to_string(i), card.preview->parent(),
                                           At({0.5f, 0.0f}, {156, 50}, {0, 34}), "", kSelectColor);
         menu->atypesTexts.push_back(Label(engine, "AnimalSelectText" + std::to_string(i), select, kFill, "Select", 24.0f));
+        select->AddComponent<SelectedLook>()->label = menu->atypesTexts.back();
         Bind(select, m, &Menu::SelectAnimalType, index);
         Bind(card.preview, m, &Menu::SelectAnimalType, index);
         // The animal figures always show their own animal, in its first coat.
