@@ -2,6 +2,8 @@
 // failed or cut-short ad does not, the shared back-off, and the time scale on every path.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ads/ads_fixture.h"
 #include "match/stored_keys.h"
 #include "platform/core/log.h"
@@ -227,6 +229,25 @@ TEST_F(AdsTest, AReloadWhileAnAdIsUpChangesNothingAboutItsEnd) {
   Frames(3);
   EXPECT_FALSE(GameController::NextlevelIsOkay) << "asked once";
   EXPECT_EQ(Stored::ContinueButtonRewardAD.Get(), 1);
+}
+
+// "Coin" never wraps: a reward at the top of the 32-bit range stops at the largest value.
+TEST_F(AdsTest, RewardsAtTheTopOfTheRangeStopAtTheLargestBalance) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  struct Case {
+    const char* placement;
+    int coins;
+    int totally;
+  } cases[] = {{"Gift", kMax - 50, 0}, {"2xCoin", kMax - 50, 40}, {"2xCoin", 7, kMax}};
+  Start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.placement) + " " + std::to_string(c.coins));
+    Stored::Coin.Set(c.coins);
+    PlayerMove::totally = c.totally;
+    ads().ShowRewarded(c.placement);
+    Frames(2);
+    EXPECT_EQ(Stored::Coin.Get(), kMax);
+  }
 }
 
 TEST_F(AdsTest, TheAnalyticsStartOnceAndTheAttributionConnectsOnStartAndResume) {
