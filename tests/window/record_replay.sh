@@ -12,6 +12,7 @@ if [ -z "${CRUMBLE_OWN_DISPLAY:-}" ]; then
 fi
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
+export XDG_CONFIG_HOME="$data/config"  # the desktop settings of this run only
 fail() { echo "FAIL: $*"; tail -20 "$data/err" 2>/dev/null; exit 1; }
 source "$(dirname "$0")/window_lib.bash"
 
