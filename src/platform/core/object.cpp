@@ -19,11 +19,6 @@ std::vector<uint32_t>& FreeSlots() {
   static auto* free = new std::vector<uint32_t>;
   return *free;
 }
-
-size_t& Live() {
-  static size_t live = 0;
-  return live;
-}
 }  // namespace
 
 Object::Object() : id_(ObjectRegistry::Register(this)) {}
@@ -42,7 +37,6 @@ ObjectId ObjectRegistry::Register(Object* object) {
     slots.push_back({});
   }
   slots[index].object = object;
-  ++Live();
   return {index, slots[index].generation};
 }
 
@@ -56,7 +50,6 @@ void ObjectRegistry::Release(ObjectId id) {
   ++slots[id.slot].generation;
   if (slots[id.slot].generation == 0) slots[id.slot].generation = 1;
   FreeSlots().push_back(id.slot);
-  --Live();
 }
 
 Object* ObjectRegistry::Resolve(ObjectId id) {
@@ -66,4 +59,3 @@ Object* ObjectRegistry::Resolve(ObjectId id) {
   return slot.generation == id.generation ? slot.object : nullptr;
 }
 
-size_t ObjectRegistry::LiveCount() { return Live(); }

@@ -31,7 +31,6 @@ class Object {
 class ObjectRegistry {
  public:
   static Object* Resolve(ObjectId id);
-  static size_t LiveCount();
 
  private:
   friend class Object;

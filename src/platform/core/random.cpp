@@ -49,7 +49,6 @@ float Random::Range(float min, float max) {
 float Random::value() { return Range(0.0f, 1.0f); }
 
 int Random::RangeInt(int min, int max) { return Engine::current().random().Range(min, max); }
-float Random::RangeFloat(float min, float max) { return Engine::current().random().Range(min, max); }
 float Random::Value() { return Engine::current().random().value(); }
 
 uint64_t ClockSeed() {

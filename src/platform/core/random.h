@@ -31,7 +31,6 @@ class Random {
 
   // The engine's generator (Engine::current().random()).
   static int RangeInt(int min, int max);
-  static float RangeFloat(float min, float max);
   static float Value();
 
  private:

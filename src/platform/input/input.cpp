@@ -89,4 +89,3 @@ float Input::GetAxis(const std::string& name) {
 
 bool Input::GetKey(KeyCode key) { return Engine::current().input().keyHeld[KeyIndex(key)]; }
 bool Input::GetKeyDown(KeyCode key) { return Engine::current().input().keyDown[KeyIndex(key)]; }
-bool Input::GetKeyUp(KeyCode key) { return Engine::current().input().keyUp[KeyIndex(key)]; }

@@ -64,6 +64,5 @@ struct Input {
   static float GetAxis(const std::string& name);
   static bool GetKey(KeyCode key);
   static bool GetKeyDown(KeyCode key);
-  static bool GetKeyUp(KeyCode key);
   static Vector2 screenSize();
 };
