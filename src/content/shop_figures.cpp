@@ -21,14 +21,17 @@ void ShopFigures::Update() {
   const CameraView view = CameraView::Of(*cam, screen);
   const Vector3 forward = view.forward();
   const float unitsPerPixelAtOne = 2.0f * std::tan(glm::radians(cam->fieldOfView) * 0.5f) / screen.y;
+  // The spots are laid out only while the shop camera and the spot are on: with the shop
+  // closed (every frame of a match) the figures are just kept hidden.
+  const bool shopOpen = cam->gameObject()->activeInHierarchy();
   for (const Figure& f : figures) {
     GameObject* slot = f.slot.get();
     const UIRect* spot = f.spot.get();
     if (!slot || !spot) continue;
-    const ScreenRect rect = spot->Resolve(screen);
+    const bool laidOut = shopOpen && spot->gameObject()->activeInHierarchy();
+    const ScreenRect rect = laidOut ? spot->Resolve(screen) : ScreenRect{};
     const UIRect* clip = f.clip.get();
-    const bool shown = cam->gameObject()->activeInHierarchy() && spot->gameObject()->activeInHierarchy() &&
-                       (!clip || Inside(clip->Resolve(screen), rect));
+    const bool shown = laidOut && (!clip || Inside(clip->Resolve(screen), rect));
     if (slot->activeSelf() != shown) slot->SetActive(shown);
     if (!shown) continue;
     const ViewRay ray = view.ScreenPointToRay({rect.x + rect.width * 0.5f, rect.y + rect.height * (1.0f - f.fill) * 0.5f});
