@@ -7,10 +7,8 @@
 # wait is for a condition: a line in the game's log, a window size, a file's content, an exit.
 set -u
 crumble=$1
-# A display of its own: window tests running side by side must not find each other's windows.
-if [ -z "${CRUMBLE_OWN_DISPLAY:-}" ]; then
-  CRUMBLE_OWN_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x720x24" bash "$0" "$@"
-fi
+source "$(dirname "$0")/window_lib.bash"
+on_own_display "$@"
 data=$(mktemp -d)
 trap 'kill $pid 2>/dev/null; kill $thief 2>/dev/null; rm -rf "$data"' EXIT
 pid="" thief=""
@@ -18,7 +16,6 @@ export XDG_CONFIG_HOME="$data/config" SDL_AUDIODRIVER=dummy
 settings="$XDG_CONFIG_HOME/crumble/settings.conf"
 log="$data/crumble.log"
 fail() { echo "FAIL: $*"; tail -20 "$data/err" "$log" 2>/dev/null; exit 1; }
-source "$(dirname "$0")/window_lib.bash"
 
 # Waits up to 60 s for a command to succeed (a loaded machine running the sanitizer build is slow).
 wait_for() {

@@ -5,16 +5,13 @@
 # the process's exit) with a generous bound, so a loaded machine only makes it slower.
 set -u
 crumble=$1
-# A display of its own: window tests running side by side must not find each other's windows.
-if [ -z "${CRUMBLE_OWN_DISPLAY:-}" ]; then
-  CRUMBLE_OWN_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x720x24" bash "$0" "$@"
-fi
+source "$(dirname "$0")/window_lib.bash"
+on_own_display "$@"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 export XDG_CONFIG_HOME="$data/config"  # the desktop settings of this run only
 log="$data/crumble.log"
 fail() { echo "FAIL: $*"; tail -20 "$data/err" "$log" 2>/dev/null; exit 1; }
-source "$(dirname "$0")/window_lib.bash"
 
 # Asks the window to close as a window manager's close button does (WM_DELETE_WINDOW).
 close_window() {

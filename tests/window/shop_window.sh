@@ -6,17 +6,14 @@
 # line, a screenshot, a stored value, an exit.
 set -u
 crumble=$1
-# A display of its own: window tests running side by side must not find each other's windows.
-if [ -z "${CRUMBLE_OWN_DISPLAY:-}" ]; then
-  CRUMBLE_OWN_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x720x24" bash "$0" "$@"
-fi
+source "$(dirname "$0")/window_lib.bash"
+on_own_display "$@"
 data=$(mktemp -d)
 trap 'kill $pid 2>/dev/null; rm -rf "$data"' EXIT
 pid=""
 export XDG_CONFIG_HOME="$data/config" SDL_AUDIODRIVER=dummy
 log="$data/crumble.log"
 fail() { echo "FAIL: $*"; tail -20 "$data/err" "$log" 2>/dev/null; exit 1; }
-source "$(dirname "$0")/window_lib.bash"
 
 wait_for() {
   local what=$1; shift

@@ -1,5 +1,13 @@
-# Shared by the window tests (sourced; not a test itself): finding the game's window, waiting
-# for a line in its log.
+# Shared by the window tests (sourced; not a test itself): a display of the test's own, finding
+# the game's window, waiting for a line in its log.
+
+# Runs the sourcing test again under an Xvfb of its own (unless it already is): window tests
+# running side by side must not find each other's windows. Call with the test's arguments.
+on_own_display() {
+  if [ -z "${CRUMBLE_OWN_DISPLAY:-}" ]; then
+    CRUMBLE_OWN_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x720x24" bash "$0" "$@"
+  fi
+}
 
 # Waits for the window of the game running as `pid` and sets `wid`; fails (the test's own
 # `fail`) when the game exits first or no window comes within 60 s (a loaded machine running the sanitizer
