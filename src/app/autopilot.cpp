@@ -33,16 +33,16 @@ float AngleBetween(float from, float to) {
 Autopilot::Autopilot(ScriptedInput& input, const Tunables& t, Vector2 screen)
     : input_(input),
       screen_(screen),
-      directions_(t.Int("autopilot.directions", 16, 4, 64)),
-      lookAhead_(t.Float("autopilot.look_ahead", 0.8f, 0.2f, 10.0f)),
-      probes_(t.Int("autopilot.probes", 8, 1, 20)),
-      probeDepth_(t.Float("autopilot.probe_depth", 2.0f, 0.5f, 10.0f)),
-      fallDepth_(t.Float("autopilot.fall_depth", 20.0f, 0.5f, 100.0f)),
-      wallProbe_(t.Float("autopilot.wall_probe", 1.2f, 0.1f, 10.0f)),
-      keepHeading_(t.Float("autopilot.keep_heading", 1.5f, 0.0f, 10.0f)),
-      turnRate_(t.Float("autopilot.turn_rate", 3.0f, 0.5f, 60.0f)),
-      runSpeed_(t.Float("autopilot.run_speed", 4.0f, 0.5f, 50.0f)),
-      dragPixels_(t.Float("autopilot.drag_pixels", 3.0f, 0.5f, 50.0f)),
+      directions_(t.Get(tunable::match::kAutopilotDirections)),
+      lookAhead_(t.Get(tunable::match::kAutopilotLookAhead)),
+      probes_(t.Get(tunable::match::kAutopilotProbes)),
+      probeDepth_(t.Get(tunable::match::kAutopilotProbeDepth)),
+      fallDepth_(t.Get(tunable::match::kAutopilotFallDepth)),
+      wallProbe_(t.Get(tunable::match::kAutopilotWallProbe)),
+      keepHeading_(t.Get(tunable::match::kAutopilotKeepHeading)),
+      turnRate_(t.Get(tunable::match::kAutopilotTurnRate)),
+      runSpeed_(t.Get(tunable::match::kAutopilotRunSpeed)),
+      dragPixels_(t.Get(tunable::match::kAutopilotDragPixels)),
       bestFrom_(static_cast<size_t>(probes_) + 2, 0.0f) {
   for (int k = probes_; k >= 1; --k) bestFrom_[k] = bestFrom_[k + 1] + kUntouchedTile / static_cast<float>(k);
 }

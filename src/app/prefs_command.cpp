@@ -1,6 +1,5 @@
 // crumble prefs list | get KEY | set KEY int|float|string VALUE | reset
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
@@ -12,6 +11,7 @@
 #include "app/parse_number.h"
 #include "app/data_dir.h"
 #include "match/stored_keys.h"
+#include "platform/core/edit_distance.h"
 #include "platform/prefs/prefs_store.h"
 
 namespace {
@@ -37,30 +37,12 @@ const char* TypeWord(StoredType type) {
   return "int";
 }
 
-// Edits (insert, delete, replace) from `a` to `b`, letter case ignored.
-size_t Distance(std::string_view a, std::string_view b) {
-  std::vector<size_t> row(b.size() + 1);
-  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (size_t i = 1; i <= a.size(); ++i) {
-    size_t diagonal = row[0];
-    row[0] = i;
-    for (size_t j = 1; j <= b.size(); ++j) {
-      const bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
-                        std::tolower(static_cast<unsigned char>(b[j - 1]));
-      const size_t next = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
-      diagonal = row[j];
-      row[j] = next;
-    }
-  }
-  return row[b.size()];
-}
-
 // The game's keys a misspelling of `key` may have meant, nearest first.
 std::string NearNames(const std::string& key) {
   const size_t limit = std::max<size_t>(2, key.size() / 4);
   std::vector<std::pair<size_t, std::string>> near;
   for (const StoredKey& known : StoredKeys()) {
-    const size_t d = Distance(key, known.name);
+    const size_t d = EditDistance(key, known.name);
     if (d <= limit) near.emplace_back(d, known.name);
   }
   std::stable_sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -20,16 +20,16 @@ GameObject* BuildProbeOrigin(Engine& engine, GameObject* bot, const char* name, 
 
 std::vector<GameObject*> BuildBots(Engine& engine, const MatchUi& ui, GameObject* player) {
   const Tunables t = Tunables::Load("bots");
-  const float speed = t.Float("speed", 3.0f, 0.0f, 20.0f);
-  const float mass = t.Float("body.mass", 1.0f, 0.01f, 100.0f);
-  const float radius = t.Float("body.capsule_radius", 0.35f, 0.05f, 2.0f);
-  const float height = t.Float("body.capsule_height", 1.3f, 0.1f, 5.0f);
-  const float footLift = t.Float("body.foot_lift", 0.15f, 0.0f, 1.0f);
-  const float frontForward = t.Float("probes.front_forward", 0.8f, 0.0f, 3.0f);
-  const float frontHeight = t.Float("probes.front_height", 0.4f, -1.0f, 3.0f);
-  const float footForward = t.Float("probes.foot_forward", 0.0f, -1.0f, 3.0f);
-  const float footHeight = t.Float("probes.foot_height", 0.3f, -1.0f, 3.0f);
-  const float labelHeight = t.Float("label.height", 1.9f, 0.0f, 5.0f);
+  const float speed = t.Get(tunable::bots::kSpeed);
+  const float mass = t.Get(tunable::bots::kBodyMass);
+  const float radius = t.Get(tunable::bots::kBodyCapsuleRadius);
+  const float height = t.Get(tunable::bots::kBodyCapsuleHeight);
+  const float footLift = t.Get(tunable::bots::kBodyFootLift);
+  const float frontForward = t.Get(tunable::bots::kFrontForward);
+  const float frontHeight = t.Get(tunable::bots::kFrontHeight);
+  const float footForward = t.Get(tunable::bots::kFootForward);
+  const float footHeight = t.Get(tunable::bots::kFootHeight);
+  const float labelHeight = t.Get(tunable::bots::kLabelHeight);
   const CharacterLooks& looks = Looks();
 
   std::vector<GameObject*> bots;

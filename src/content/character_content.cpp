@@ -91,9 +91,9 @@ struct Body {
 };
 
 Body ReadBody(const Tunables& t) {
-  return {t.Float("body.mass", 1.5f, 0.01f, 100.0f), t.Float("body.drag", 0.0f, 0.0f, 50.0f),
-          t.Float("body.capsule_radius", 0.35f, 0.05f, 2.0f), t.Float("body.capsule_height", 1.3f, 0.1f, 5.0f),
-          t.Float("body.foot_lift", 0.95f, 0.0f, 5.0f)};
+  return {t.Get(tunable::player::kBodyMass), t.Get(tunable::player::kBodyDrag),
+          t.Get(tunable::player::kBodyCapsuleRadius), t.Get(tunable::player::kBodyCapsuleHeight),
+          t.Get(tunable::player::kBodyFootLift)};
 }
 
 void AddBody(GameObject* character, const Body& b) {
@@ -128,8 +128,8 @@ void AddControllerBuild(Engine& engine, GameObject* player, const Tunables& t, c
                         const Handle<Text>& nameLabel, Joystick* joystick) {
   auto* controller = player->AddComponent<PlayerController>();
   controller->variableJoystick = joystick;
-  controller->speed = t.Float("speed", 4.0f, 0.0f, 50.0f);
-  controller->jumpForce = t.Float("jump_force", 200.0f, 0.0f, 2000.0f);
+  controller->speed = t.Get(tunable::player::kSpeed);
+  controller->jumpForce = t.Get(tunable::player::kJumpForce);
   controller->sounds = EffectClips();
   // The holder's sources, so the match controller's sound switch reaches the player's effects.
   if (const PlayerManager* holder = FindHolder(engine)) {
@@ -139,8 +139,8 @@ void AddControllerBuild(Engine& engine, GameObject* player, const Tunables& t, c
   controller->NameLabel = nameLabel;
   controller->playerAnimator = player->GetComponent<Animator>();
   controller->BunnyRay = Child(engine, player, "BunnyRay",
-                               {0.0f, t.Float("probes.bunny_ray_height", 0.3f, -1.0f, 3.0f),
-                                t.Float("probes.bunny_ray_forward", 0.0f, -1.0f, 3.0f)});
+                               {0.0f, t.Get(tunable::player::kBunnyRayHeight),
+                                t.Get(tunable::player::kBunnyRayForward)});
   const CharacterLooks& looks = Looks();
   controller->faces = looks.faces;
   controller->bunnyMats = looks.skins[0];
@@ -158,15 +158,15 @@ void AddControllerBuild(Engine& engine, GameObject* player, const Tunables& t, c
 void AddDragBuild(Engine& engine, GameObject* player, const Tunables& t, const Body& body, const MatchUi& ui,
                   GameObject* nameTag, Joystick* joystick) {
   GameObject* frontRayPoint = Child(engine, player, "FrontRayPoint",
-                                    {0.0f, t.Float("probes.front_height", -0.3f, -3.0f, 3.0f),
-                                     t.Float("probes.front_forward", 0.6f, 0.0f, 3.0f)});
+                                    {0.0f, t.Get(tunable::player::kFrontHeight),
+                                     t.Get(tunable::player::kFrontForward)});
 
   // A thin upright box through the capsule's middle: its half height is the ground ray's
   // length, and the part below the feet presses in the tile stood on.
   GameObject* groundCheck = Child(engine, player, "GroundCheck", vec3::kZero);
   auto* groundBox = groundCheck->AddComponent<BoxCollider>();
-  const float halfHeight = t.Float("ground_check.half_height", 1.05f, 0.05f, 5.0f);
-  const float width = t.Float("ground_check.width", 0.1f, 0.01f, 2.0f);
+  const float halfHeight = t.Get(tunable::player::kGroundCheckHalfHeight);
+  const float width = t.Get(tunable::player::kGroundCheckWidth);
   groundBox->SetTrigger(true);
   groundBox->SetSize({width, halfHeight * 2.0f, width});
   groundBox->SetCenter({0.0f, body.height * 0.5f - body.footLift, 0.0f});
@@ -180,7 +180,7 @@ void AddDragBuild(Engine& engine, GameObject* player, const Tunables& t, const B
   }
 
   auto* move = player->AddComponent<PlayerMove>();
-  move->jumpForce = t.Float("drag.jump_force", 220.0f, 0.0f, 2000.0f);
+  move->jumpForce = t.Get(tunable::player::kDragJumpForce);
   move->nameTag = nameTag;
   move->ui = ui;
   player->AddComponent<PlayerSounds>();
@@ -235,7 +235,7 @@ GameObject* BuildPlayer(Engine& engine, PlayerBuild build, const MatchUi& ui) {
   player->AddComponent<Animator>();
   player->AddComponent<PlayerSkin>();
 
-  const float labelHeight = t.Float("label.height", 1.0f, 0.0f, 5.0f);
+  const float labelHeight = t.Get(tunable::player::kLabelHeight);
   GameObject* nameTag = BuildNameTag(engine, player, labelHeight, nullptr);
   GameObject* labelObject = nameTag->GetChild(0);
   const Handle<Text> nameLabel = labelObject ? labelObject->GetComponent<Text>() : nullptr;
@@ -258,7 +258,7 @@ GameObject* BuildGameManager(Engine& engine) {
   const Tunables t = Tunables::Load("player");
   GameObject* gm = engine.CreateGameObject("GameManager");
   auto* holder = gm->AddComponent<PlayerManager>();
-  holder->speed = t.Float("drag.speed", 4.0f, 0.0f, 50.0f);
+  holder->speed = t.Get(tunable::player::kDragSpeed);
   const CharacterLooks& looks = Looks();
   holder->faces = looks.faces;
   holder->bunnyMats = looks.skins[0];
@@ -273,13 +273,13 @@ GameObject* BuildGameManager(Engine& engine) {
 
 GameObject* BuildMatchCamera(Engine& engine, const Vector3& target) {
   const Tunables t = Tunables::Load("player");
-  const Vector3 offset(t.Float("camera.offset_x", 0.0f, -50.0f, 50.0f), t.Float("camera.offset_y", 7.0f, -50.0f, 50.0f),
-                       t.Float("camera.offset_z", -8.0f, -50.0f, 50.0f));
+  const Vector3 offset(t.Get(tunable::player::kCameraOffsetX), t.Get(tunable::player::kCameraOffsetY),
+                       t.Get(tunable::player::kCameraOffsetZ));
   GameObject* camera = engine.CreateGameObject("Main Camera");
   camera->SetTag("MainCamera");
   camera->AddComponent<Camera>();
   camera->transform().SetPosition(target + offset);
   camera->transform().LookAt(target, vec3::kUp);
-  camera->AddComponent<CameraFollow>()->followSpeed = t.Float("camera.follow_speed", 5.0f, 0.0f, 100.0f);
+  camera->AddComponent<CameraFollow>()->followSpeed = t.Get(tunable::player::kCameraFollowSpeed);
   return camera;
 }

@@ -27,6 +27,6 @@ GameObject* AddCoinSpawner(Engine& engine, GameObject* coinTemplate) {
   GameObject* coins = engine.CreateGameObject("Coins");
   auto* control = coins->AddComponent<HexControl>();
   control->coin = coinTemplate;
-  control->coinCount = tunables.Int("coinCount", 40, 0, 10000);
+  control->coinCount = tunables.Get(tunable::floor::kCoinCount);
   return coins;
 }

@@ -24,9 +24,9 @@ namespace {
 
 GameObject* BuildLight(Engine& engine, const Tunables& tunables) {
   GameObject* light = engine.CreateGameObject("Directional Light");
-  light->transform().SetEulerAngles({tunables.Float("light.pitch", 50.0f, -90.0f, 90.0f),
-                                     tunables.Float("light.yaw", -30.0f, -360.0f, 360.0f), 0.0f});
-  light->AddComponent<Light>()->intensity = tunables.Float("light.intensity", 1.0f, 0.0f, 4.0f);
+  light->transform().SetEulerAngles({tunables.Get(tunable::match::kLightPitch),
+                                     tunables.Get(tunable::match::kLightYaw), 0.0f});
+  light->AddComponent<Light>()->intensity = tunables.Get(tunable::match::kLightIntensity);
   return light;
 }
 
@@ -47,7 +47,7 @@ GameController* BuildController(Engine& engine, const Tunables& tunables, const 
                                 const SceneUi& ui, SystemRandom* spawnShuffle) {
   GameObject* holder = engine.CreateGameObject("GameController");
   auto* music = holder->AddComponent<AudioSource>();
-  music->SetLoop(tunables.Bool("music.loop", true));
+  music->SetLoop(tunables.Get(tunable::match::kMusicLoop));
   GameObject* hexSound = engine.CreateGameObject("HexSound", holder);
   auto* hexSource = hexSound->AddComponent<AudioSource>();
   hexSource->SetClip(std::make_shared<AudioClip>(AudioClip{"tile"}));

@@ -188,16 +188,6 @@ Panel3 BuildScrollPanel(Engine& engine, GameObject* frame, const std::string& na
   return p;
 }
 
-// The menu's own prices for the first items: "key = [...]" in the menu's tunables, each from 0
-// to the highest price a catalogue may hold.
-std::vector<int> PriceList(const Tunables& t, const std::string& key) {
-  std::vector<int> prices;
-  for (size_t i = 0; t.Has(key + "." + std::to_string(i)); ++i) {
-    prices.push_back(t.Int(key + "." + std::to_string(i), 0, 0, static_cast<int>(kMaxPrice)));
-  }
-  return prices;
-}
-
 void Bind(GameObject* object, const Handle<Menu>& menu, void (Menu::*op)()) {
   OnClick(object, [menu, op] {
     if (Menu* m = menu.get()) (m->*op)();
@@ -374,10 +364,10 @@ void BuildMenu(Engine& engine, const SceneUi& ui, GameObject* mainCamera) {
   menu->CatMaterials = looks.skins[1];
   menu->BearMaterials = looks.skins[2];
   menu->FaceMaterials = looks.faces;
-  menu->BunnyPrices = PriceList(t, "skins.bunny_prices");
-  menu->CatPrices = PriceList(t, "skins.cat_prices");
-  menu->BearPrices = PriceList(t, "skins.bear_prices");
-  menu->Prices = PriceList(t, "faces.prices");
+  menu->BunnyPrices = t.Get(tunable::menu::kBunnySkinPrices);
+  menu->CatPrices = t.Get(tunable::menu::kCatSkinPrices);
+  menu->BearPrices = t.Get(tunable::menu::kBearSkinPrices);
+  menu->Prices = t.Get(tunable::menu::kFacePrices);
   shop->SetActive(false);
 
   // Beside the shop: the match's coin label filled once at start, and the plain model swap of

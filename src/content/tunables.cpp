@@ -1,176 +1,184 @@
 #include "content/tunables.h"
 
 #include <algorithm>
+#include <cassert>
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <toml++/toml.h>
+#include <utility>
 #include <variant>
 
 #include "content/assets.h"
 #include "platform/core/log.h"
 
 struct Tunables::Value {
-  std::variant<double, int64_t, std::string, bool> v;
-  int line = 0;
+  std::variant<double, int64_t, bool, std::vector<int64_t>> v;
 };
 
 namespace {
-void Flatten(const toml::table& table, const std::string& prefix,
-             std::map<std::string, std::shared_ptr<Tunables::Value>>& out);
 
-// Every key the game reads from each tunables file ("section.key" for a key in [section]).
-const std::map<std::string, std::set<std::string>>& KnownKeys() {
-  static const std::map<std::string, std::set<std::string>> keys = {
-      {"player",
-       {"speed", "jump_force", "drag.speed", "drag.jump_force", "body.mass", "body.drag", "body.capsule_radius",
-        "body.capsule_height", "body.foot_lift", "probes.bunny_ray_forward", "probes.bunny_ray_height",
-        "probes.front_forward", "probes.front_height", "ground_check.half_height", "ground_check.width",
-        "label.height", "camera.follow_speed", "camera.offset_x", "camera.offset_y", "camera.offset_z"}},
-      {"bots",
-       {"speed", "body.mass", "body.capsule_radius", "body.capsule_height", "body.foot_lift", "probes.front_forward",
-        "probes.front_height", "probes.foot_forward", "probes.foot_height", "label.height"}},
-      {"floor", {"coinCount"}},
-      {"match",
-       {"light.pitch", "light.yaw", "light.intensity", "music.loop", "autopilot.directions", "autopilot.look_ahead",
-        "autopilot.probes", "autopilot.probe_depth", "autopilot.fall_depth", "autopilot.wall_probe",
-        "autopilot.keep_heading", "autopilot.turn_rate", "autopilot.run_speed", "autopilot.drag_pixels"}},
-  };
-  return keys;
+using Values = std::map<std::string, Tunables::Value>;
+
+int LineOf(const toml::node& node) { return std::max<int>(1, static_cast<int>(node.source().begin.line)); }
+
+// A number the declaration allows, or a ContentError "<where> = v is outside [min, max]".
+template <typename T>
+T InBounds(const std::string& where, T v, const TunableDecl& d) {
+  if (double(v) >= d.min && double(v) <= d.max) return v;
+  if (d.type == TunableType::Float) throw ContentError(Str(where, " = ", v, " is outside [", d.min, ", ", d.max, "]"));
+  throw ContentError(Str(where, " = ", v, " is outside [", int64_t(d.min), ", ", int64_t(d.max), "]"));
 }
 
-// Reports the first key or table of `table` that `known` does not hold, as level files do.
-void OnlyKnownKeys(const toml::table& table, const std::string& prefix, const std::set<std::string>& known,
-                   const std::string& sourceName) {
-  for (const auto& [k, node] : table) {
-    const std::string key = prefix.empty() ? std::string(k.str()) : prefix + "." + std::string(k.str());
-    const auto line = std::max<toml::source_index>(1, node.source().begin.line);
-    if (const auto* sub = node.as_table()) {
-      const auto inside = known.lower_bound(key + ".");
-      if (inside == known.end() || inside->rfind(key + ".", 0) != 0) {
-        throw ContentError(Str(sourceName, ":", line, ": unknown table [", key, "]"));
+// "file:line: " for a node of a file; empty for a value given on its own.
+std::string At(const std::string& sourceName, const toml::node& node) {
+  return sourceName.empty() ? std::string() : Str(sourceName, ":", LineOf(node), ": ");
+}
+
+// `node` checked against its declaration, or a ContentError naming where and the key.
+Tunables::Value Checked(const toml::node& node, const TunableDecl& d, const std::string& sourceName) {
+  const std::string where = At(sourceName, node) + std::string(d.key);
+  switch (d.type) {
+    case TunableType::Float:
+      if (auto f = node.value_exact<double>()) return {InBounds(where, *f, d)};
+      if (auto i = node.value_exact<int64_t>()) return {InBounds(where, double(*i), d)};
+      throw ContentError(where + " must be a number");
+    case TunableType::Int:
+      if (auto i = node.value_exact<int64_t>()) return {InBounds(where, *i, d)};
+      throw ContentError(where + " must be a whole number");
+    case TunableType::Bool:
+      if (auto b = node.value_exact<bool>()) return {*b};
+      throw ContentError(where + " must be true or false");
+    case TunableType::IntList: {
+      const auto* list = node.as_array();
+      if (!list) throw ContentError(where + " must be a list of whole numbers");
+      std::vector<int64_t> entries;
+      for (size_t i = 0; i < list->size(); ++i) {
+        const toml::node& entry = *list->get(i);
+        const std::string name = Str(At(sourceName, entry), d.key, "[", i, "]");
+        const auto v = entry.value_exact<int64_t>();
+        if (!v) throw ContentError(name + " must be a whole number");
+        entries.push_back(InBounds(name, *v, d));
       }
-      OnlyKnownKeys(*sub, key, known, sourceName);
-    } else if (known.count(key) == 0) {
-      throw ContentError(Str(sourceName, ":", line, ": unknown key '", key, "'"));
+      return {std::move(entries)};
     }
   }
+  throw ContentError(where + " has no type");
 }
+
+bool DeclaresTable(std::string_view file, const std::string& table) {
+  const std::string prefix = table + ".";
+  return std::any_of(TunableDecls().begin(), TunableDecls().end(), [&](const TunableDecl& d) {
+    return d.file == file && d.key.substr(0, prefix.size()) == prefix;
+  });
+}
+
+// Every key of `table`, checked against `file`'s declarations, into `out`.
+void Read(const toml::table& table, const std::string& prefix, std::string_view file, const std::string& sourceName,
+          Values& out) {
+  for (const auto& [k, node] : table) {
+    const std::string key = prefix.empty() ? std::string(k.str()) : prefix + "." + std::string(k.str());
+    const int line = LineOf(node);
+    if (const auto* sub = node.as_table()) {
+      if (!DeclaresTable(file, key)) throw ContentError(Str(sourceName, ":", line, ": unknown table [", key, "]"));
+      Read(*sub, key, file, sourceName, out);
+      continue;
+    }
+    const TunableDecl* decl = FindTunable(file, key);
+    if (!decl) throw ContentError(Str(sourceName, ":", line, ": unknown key '", key, "'"));
+    out[key] = Checked(node, *decl, sourceName);
+  }
+}
+
+// This run's overrides by file, then key.
+std::map<std::string, Values, std::less<>>& Overrides() {
+  static std::map<std::string, Values, std::less<>> overrides;
+  return overrides;
+}
+
+template <typename T>
+const T* Find(const std::map<std::string, Tunables::Value>& values, std::string_view key) {
+  const auto it = values.find(std::string(key));
+  return it == values.end() ? nullptr : std::get_if<T>(&it->second.v);
+}
+
 }  // namespace
 
-Tunables Tunables::Load(const std::string& name) {
-  const std::string path = AssetPath("tunables/" + name + ".toml");
+Tunables Tunables::Load(const std::string& file) {
+  const std::string path = AssetPath("tunables/" + file + ".toml");
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Tunables t;
-    t.source_ = path;
-    t.values_ = std::make_shared<std::map<std::string, std::shared_ptr<Value>>>();
-    return t;
-  }
   std::ostringstream text;
-  text << in.rdbuf();
-  return FromText(text.str(), path, name);
+  if (in) text << in.rdbuf();
+  Tunables t = FromText(text.str(), path, file);
+  if (const auto overrides = Overrides().find(file); overrides != Overrides().end()) {
+    auto values = std::make_shared<Values>(*t.values_);
+    for (const auto& [key, value] : overrides->second) (*values)[key] = value;
+    t.values_ = std::move(values);
+  }
+  return t;
 }
 
 Tunables Tunables::FromText(const std::string& text, const std::string& sourceName, const std::string& file) {
-  Tunables t;
-  t.source_ = sourceName;
-  auto values = std::make_shared<std::map<std::string, std::shared_ptr<Value>>>();
+  auto values = std::make_shared<Values>();
   try {
-    const toml::table table = toml::parse(text, sourceName);
-    if (const auto known = KnownKeys().find(file); known != KnownKeys().end()) {
-      OnlyKnownKeys(table, "", known->second, sourceName);
-    }
-    Flatten(table, "", *values);
+    Read(toml::parse(text, sourceName), "", file, sourceName, *values);
   } catch (const toml::parse_error& e) {
     throw ContentError(Str(sourceName, ":", e.source().begin.line, ": ", e.description()));
   }
+  Tunables t;
+  t.file_ = file;
   t.values_ = std::move(values);
   return t;
 }
 
-namespace {
-void Flatten(const toml::table& table, const std::string& prefix,
-             std::map<std::string, std::shared_ptr<Tunables::Value>>& out) {
-  for (const auto& [k, node] : table) {
-    const std::string key = prefix.empty() ? std::string(k.str()) : prefix + "." + std::string(k.str());
-    auto value = std::make_shared<Tunables::Value>();
-    value->line = static_cast<int>(node.source().begin.line);
-    if (const auto* sub = node.as_table()) {
-      Flatten(*sub, key, out);
-      continue;
-    }
-    if (const auto* list = node.as_array()) {  // entries are keys "key.0", "key.1", ...
-      toml::table entries;
-      for (size_t i = 0; i < list->size(); ++i) entries.insert(std::to_string(i), *list->get(i));
-      Flatten(entries, key, out);
-      continue;
-    }
-    if (auto f = node.value_exact<double>()) {
-      value->v = *f;
-    } else if (auto i = node.value_exact<int64_t>()) {
-      value->v = *i;
-    } else if (auto s = node.value_exact<std::string>()) {
-      value->v = *s;
-    } else if (auto b = node.value_exact<bool>()) {
-      value->v = *b;
-    } else {
-      continue;  // dates are not tunables
-    }
-    out[key] = std::move(value);
+void Tunables::CheckDeclared([[maybe_unused]] std::string_view file, [[maybe_unused]] std::string_view key) const {
+  assert(file == file_ && FindTunable(file, key) && "read a key of this file that is in TunableDecls()");
+}
+
+float Tunables::Get(const FloatTunable& key) const {
+  CheckDeclared(key.file, key.key);
+  const double* v = Find<double>(*values_, key.key);
+  return v ? static_cast<float>(*v) : key.defaultValue;
+}
+
+int Tunables::Get(const IntTunable& key) const {
+  CheckDeclared(key.file, key.key);
+  const int64_t* v = Find<int64_t>(*values_, key.key);
+  return v ? static_cast<int>(*v) : key.defaultValue;
+}
+
+bool Tunables::Get(const BoolTunable& key) const {
+  CheckDeclared(key.file, key.key);
+  const bool* v = Find<bool>(*values_, key.key);
+  return v ? *v : key.defaultValue;
+}
+
+std::vector<int> Tunables::Get(const IntListTunable& key) const {
+  CheckDeclared(key.file, key.key);
+  const auto* v = Find<std::vector<int64_t>>(*values_, key.key);
+  return v ? std::vector<int>(v->begin(), v->end()) : std::vector<int>{};
+}
+
+bool Tunables::Override(std::string_view file, std::string_view key, const std::string& value, std::string& error) {
+  const std::string name = Str(file, ".", key);
+  const TunableDecl* decl = FindTunable(file, key);
+  if (!decl) {
+    error = name + " is not a tunable";
+    return false;
   }
-}
-
-// A value outside its range is clamped with a warning naming where it was written.
-template <typename T>
-T ClampReported(const std::string& where, T v, T min, T max) {
-  if (v >= min && v <= max) return v;
-  const T clamped = v < min ? min : max;
-  Log::Write(LogLevel::Warning, Str(where, " = ", v, " is outside [", min, ", ", max, "]; using ", clamped));
-  return clamped;
-}
-}  // namespace
-
-float Tunables::Float(const std::string& key, float defaultValue, float min, float max) const {
-  auto it = values_->find(key);
-  if (it == values_->end()) return defaultValue;
-  double v;
-  if (const auto* d = std::get_if<double>(&it->second->v)) {
-    v = *d;
-  } else if (const auto* i = std::get_if<int64_t>(&it->second->v)) {
-    v = static_cast<double>(*i);
-  } else {
-    Log::Write(LogLevel::Warning, Str(source_, ":", it->second->line, ": ", key, " is not a number; using ", defaultValue));
-    return defaultValue;
+  try {
+    const toml::table parsed = toml::parse("value = " + value);
+    const toml::node* node = parsed.get("value");
+    if (!node || parsed.size() != 1) throw ContentError(std::string(key) + ": expected one value");
+    Value checked = Checked(*node, *decl, "");
+    Overrides()[std::string(file)][std::string(key)] = std::move(checked);
+  } catch (const toml::parse_error&) {
+    error = name + ": '" + value + "' is not a value";
+    return false;
+  } catch (const ContentError& e) {
+    error = Str(file, ".", e.what());
+    return false;
   }
-  return static_cast<float>(ClampReported(Str(source_, ":", it->second->line, ": ", key), v, double{min}, double{max}));
+  return true;
 }
 
-int Tunables::Int(const std::string& key, int defaultValue, int min, int max) const {
-  auto it = values_->find(key);
-  if (it == values_->end()) return defaultValue;
-  const auto* i = std::get_if<int64_t>(&it->second->v);
-  if (!i) {
-    Log::Write(LogLevel::Warning, Str(source_, ":", it->second->line, ": ", key, " is not a whole number; using ", defaultValue));
-    return defaultValue;
-  }
-  return static_cast<int>(ClampReported(Str(source_, ":", it->second->line, ": ", key), *i, int64_t{min}, int64_t{max}));
-}
-
-std::string Tunables::String(const std::string& key, const std::string& defaultValue) const {
-  auto it = values_->find(key);
-  if (it == values_->end()) return defaultValue;
-  if (const auto* s = std::get_if<std::string>(&it->second->v)) return *s;
-  Log::Write(LogLevel::Warning, Str(source_, ":", it->second->line, ": ", key, " is not text; using the default"));
-  return defaultValue;
-}
-
-bool Tunables::Has(const std::string& key) const { return values_->count(key) != 0; }
-
-bool Tunables::Bool(const std::string& key, bool defaultValue) const {
-  auto it = values_->find(key);
-  if (it == values_->end()) return defaultValue;
-  if (const auto* b = std::get_if<bool>(&it->second->v)) return *b;
-  Log::Write(LogLevel::Warning, Str(source_, ":", it->second->line, ": ", key, " is not true/false; using the default"));
-  return defaultValue;
-}
+void Tunables::ClearOverrides() { Overrides().clear(); }

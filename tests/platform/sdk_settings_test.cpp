@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/sdk/sdk_settings.h"
+#include "prefs_temp_dir.h"
 
 namespace {
 
@@ -74,6 +75,33 @@ TEST(SdkSettingsTest, TheEnvironmentOverridesTheFileAndDefaultsHaveTheRightShape
   EXPECT_EQ(settings->attributionKey, kAttribution32);
   EXPECT_EQ(settings->devAds.failLoads, 2);
   EXPECT_FALSE(settings->devAds.display.has_value());
+}
+
+TEST(SdkSettingsTest, ANameTheGameDoesNotReadStopsTheStartWithItsLineAndTheNearestSetting) {
+  const struct {
+    const char* text;
+    const char* error;  // after the file's path; empty: taken
+  } cases[] = {
+      {"[ads]\nsdk_kee = \"secret\"\n", ":2: unknown setting ads.sdk_kee (did you mean ads.sdk_key?)"},
+      {"# deploy\n\nrewarded_unit = fedcba9876543210\n",
+       ":3: unknown setting rewarded_unit (did you mean ads.rewarded_unit?)"},
+      {"[attribution]\nkey = ABCDEFGHIJKLMNOPQRSTUVWXYZ012345\n[ads.dev]\nfail_load = 2\n",
+       ":4: unknown setting ads.dev.fail_load (did you mean ads.dev.fail_loads?)"},
+      {"[ads]\nrewarded_unit = fedcba9876543210\n[ads.dev]\nseconds = 3\n", ""},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    WriteFile(dir / "deploy.toml", c.text);
+    std::string error;
+    const auto config = Config::Load(dir / "deploy.toml", error);
+    ASSERT_TRUE(config) << error;
+    const auto settings = SdkSettings::FromConfig(*config, error);
+    EXPECT_EQ(settings.has_value(), c.error[0] == '\0');
+    if (settings) continue;
+    EXPECT_EQ(error, dir / "deploy.toml" + c.error);
+    EXPECT_EQ(error.find("secret"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -58,6 +58,7 @@ std::optional<Config> Config::Load(const std::string& path, std::string& error) 
     return std::nullopt;
   }
   Config config;
+  config.path_ = path;
   std::string section;
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
@@ -89,7 +90,9 @@ std::optional<Config> Config::Load(const std::string& path, std::string& error) 
       error = where + "bad value for " + name;  // the value itself may be a secret
       return std::nullopt;
     }
-    config.values_[section.empty() ? name : section + "." + name] = value;
+    const std::string full = section.empty() ? name : section + "." + name;
+    if (config.lines_.count(full) == 0) config.lines_[full] = number;
+    config.Set(full, value);
   }
   return config;
 }
@@ -110,4 +113,14 @@ std::string Config::Get(const std::string& name, const std::string& fallback) co
 
 bool Config::Has(const std::string& name) const {
   return std::getenv(EnvName(name).c_str()) != nullptr || values_.count(name) > 0;
+}
+
+void Config::Set(const std::string& name, const std::string& value) {
+  if (values_.count(name) == 0) names_.push_back(name);
+  values_[name] = value;
+}
+
+std::string Config::Where(const std::string& name) const {
+  const auto it = lines_.find(name);
+  return it == lines_.end() ? std::string() : path_ + ":" + std::to_string(it->second) + ": ";
 }

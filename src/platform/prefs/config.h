@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 class Config {
  public:
@@ -19,8 +20,16 @@ class Config {
   // The environment variable that overrides `name`.
   static std::string EnvName(const std::string& name);
 
-  void Set(const std::string& name, const std::string& value) { values_[name] = value; }
+  void Set(const std::string& name, const std::string& value);
+
+  // Every name the file (or Set) gives, in the order first given.
+  const std::vector<std::string>& Names() const { return names_; }
+  // "file:line: " where the file gives `name`; empty for a name it does not give.
+  std::string Where(const std::string& name) const;
 
  private:
+  std::string path_;
   std::map<std::string, std::string> values_;
+  std::map<std::string, int> lines_;
+  std::vector<std::string> names_;
 };

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <functional>
 
+#include "platform/core/edit_distance.h"
+
 namespace {
 
 bool AllOf(const std::string& text, const std::function<bool(unsigned char)>& ok) {
@@ -52,6 +54,21 @@ bool ReadCount(const Config& config, const char* name, int low, int high, int& o
   return true;
 }
 
+// The first name of `config` that is not a setting, with the setting it was nearest to.
+bool OnlyKnownNames(const Config& config, std::string& error) {
+  for (const std::string& name : config.Names()) {
+    const auto* known = std::find(std::begin(sdk_setting::kAll), std::end(sdk_setting::kAll), name);
+    if (known != std::end(sdk_setting::kAll)) continue;
+    const char* nearest = *std::min_element(std::begin(sdk_setting::kAll), std::end(sdk_setting::kAll),
+                                            [&](const char* a, const char* b) {
+                                              return EditDistance(name, a) < EditDistance(name, b);
+                                            });
+    error = config.Where(name) + "unknown setting " + name + " (did you mean " + nearest + "?)";
+    return false;
+  }
+  return true;
+}
+
 SdkSettings& Installed() {
   static SdkSettings settings = SdkSettings::Development();
   return settings;
@@ -71,7 +88,8 @@ SdkSettings SdkSettings::Development() {
 std::optional<SdkSettings> SdkSettings::FromConfig(const Config& config, std::string& error) {
   using namespace sdk_setting;
   SdkSettings s = Development();
-  if (!ReadShaped(config, kAdSdkKey, IsSdkKey, "86 letters, digits or _", s.adSdkKey, error) ||
+  if (!OnlyKnownNames(config, error) ||
+      !ReadShaped(config, kAdSdkKey, IsSdkKey, "86 letters, digits or _", s.adSdkKey, error) ||
       !ReadShaped(config, kInterstitialUnit, IsAdUnit, "16 lower-case hexadecimal digits", s.interstitialAdUnitId,
                   error) ||
       !ReadShaped(config, kRewardedUnit, IsAdUnit, "16 lower-case hexadecimal digits", s.rewardedAdUnitId, error) ||

@@ -35,7 +35,8 @@ struct SdkSettings {
   // The development values, of the right shape, for a build with no settings.
   static SdkSettings Development();
   // The settings from `config` over the development values; nullopt with `error` naming the
-  // first malformed setting (and its environment variable), never its value.
+  // first name the game does not read (with its file, line and the nearest setting the game
+  // has) or the first malformed setting (and its environment variable), never a value.
   static std::optional<SdkSettings> FromConfig(const Config& config, std::string& error);
 
   // The settings the game's SDK calls use (the development values until one is installed).
@@ -54,4 +55,7 @@ inline constexpr const char* kDevFailDisplay = "ads.dev.fail_display";
 inline constexpr const char* kDevCloseEarly = "ads.dev.close_early";
 inline constexpr const char* kDevDisplay = "ads.dev.display";
 inline constexpr const char* kDevSeconds = "ads.dev.seconds";
+// Every setting the game reads: a name outside these is a mistake in the file.
+inline constexpr const char* kAll[] = {kAdSdkKey,      kInterstitialUnit, kRewardedUnit, kAttributionKey, kDevFailLoads,
+                                       kDevFailDisplay, kDevCloseEarly,   kDevDisplay,   kDevSeconds};
 }  // namespace sdk_setting
