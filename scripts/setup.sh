@@ -1,13 +1,21 @@
 #!/bin/sh
-# Installs everything the build, the tests and the visual checks need (Debian 12). Only what is
-# missing is installed: when every package is there, the package manager is not called at all.
-# scripts/test.sh and scripts/play.sh run this first; add a package to the list below.
+# Installs what crumble needs on Debian 12, only what is missing: when every package is there,
+# the package manager is not called at all. `scripts/setup.sh` installs what building and playing
+# the game needs (scripts/play.sh runs it); `scripts/setup.sh --test` adds what the tests, the
+# benchmarks and `crumble report` need (scripts/test.sh runs it). Add a package to its list below.
 set -eu
-packages="build-essential cmake ninja-build pkg-config
+play="build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-mixer-dev libx11-dev libgl-dev libopengl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0
   libbullet-dev libimgui-dev libstb-dev libglm-dev nlohmann-json3-dev libtomlplusplus-dev
-  libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool imagemagick python3
+  libsqlite3-dev fonts-dejavu-core"
+test="libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick python3
   libjs-chart.js chromium"
+
+case "${1:-}" in
+  "") packages=$play ;;
+  --test) packages="$play $test" ;;
+  *) echo "usage: scripts/setup.sh [--test]" >&2; exit 2 ;;
+esac
 
 missing=""
 for package in $packages; do
@@ -21,5 +29,7 @@ SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update
+# Only the missing packages and what they depend on: no recommended extras, and nothing already
+# installed is upgraded unless a new package needs a newer version of it.
 # shellcheck disable=SC2086  # one word per package
-$SUDO apt-get install -y --no-install-recommends $missing
+$SUDO apt-get install -y --no-install-recommends --no-upgrade $missing

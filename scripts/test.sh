@@ -1,17 +1,23 @@
 #!/bin/sh
-# Installs what the build needs (only what is missing), builds with warnings as errors
-# (preset ci, build/ci) and runs every test, then does the same with AddressSanitizer and
+# Installs what the build and the tests need (only what is missing), builds with warnings as
+# errors (preset ci, build/ci) and runs every test, then does the same with AddressSanitizer and
 # UndefinedBehaviorSanitizer (build/asan). Window tests run under Xvfb.
 set -eu
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh --test
 jobs="$(nproc)"
 export SDL_AUDIODRIVER=dummy
+status=$(mktemp)
+trap 'rm -f "$status"' EXIT
 for preset in ci asan; do
   echo "== $preset: build"
   cmake --preset "$preset"
   cmake --build --preset "$preset" -j "$jobs"
   echo "== $preset: test"
-  xvfb-run -a -s "-screen 0 1280x720x24" ctest --preset "$preset" --output-on-failure -j "$jobs"
+  # ctest's lines are shortened on their way to the terminal; its exit code is kept aside.
+  { code=0
+    xvfb-run -a -s "-screen 0 1280x720x24" ctest --preset "$preset" --output-on-failure -j "$jobs" 2>&1 || code=$?
+    echo "$code" >"$status"; } | sed -u -E -f scripts/ctest_lines.sed
+  [ "$(cat "$status")" -eq 0 ] || exit 1
 done
 echo "== all tests passed"

@@ -12,6 +12,7 @@
 
 struct CommonOptions {
   std::string dataDir;            // save data and crumble.log; resolved, never empty
+  bool dataDirDefault = false;    // no --data-dir: the default folder, where saves of earlier versions are moved
   std::optional<uint64_t> seed;   // --seed; none: seeded from the clock
   LogLevel logLevel = LogLevel::Info;
   bool logLevelGiven = false;     // --log-level was on the command line (a command may pick its own default)

@@ -11,15 +11,40 @@ namespace fs = std::filesystem;
 std::string DefaultDataDir() {
   // A relative XDG_DATA_HOME is invalid and ignored, as the base-directory rules say.
   const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && xdg[0] == '/') return (fs::path(xdg) / "crumble").string();
+  if (xdg && xdg[0] == '/') return (fs::path(xdg) / "crumble" / "save").string();
   const char* home = std::getenv("HOME");
-  if (home && home[0] != '\0') return (fs::path(home) / ".local" / "share" / "crumble").string();
+  if (home && home[0] != '\0') return (fs::path(home) / ".local" / "share" / "crumble" / "save").string();
   return "";
+}
+
+std::optional<std::string> MoveEarlierSaves(const std::string& saveDir, bool& moved) {
+  const fs::path to = saveDir;
+  const fs::path from = to.parent_path();
+  std::error_code ec;
+  const auto present = [&ec](const fs::path& p) { return fs::symlink_status(p, ec).type() != fs::file_type::not_found; };
+  if (!present(from / "prefs.db") || present(to / "prefs.db")) return std::nullopt;
+  fs::create_directories(to, ec);
+  if (ec) return "cannot create the save folder " + to.string() + ": " + ec.message();
+  for (const char* suffix : {"-wal", "-shm", "-journal", ""}) {
+    const std::string name = std::string("prefs.db") + suffix;
+    if (!present(from / name)) continue;
+    fs::rename(from / name, to / name, ec);
+    if (ec) {
+      return "cannot move the saved game " + (from / name).string() + " to " + (to / name).string() + ": " +
+             ec.message();
+    }
+  }
+  moved = true;
+  return std::nullopt;
 }
 
 std::optional<std::string> OpenDataDir(const CommonOptions& options) {
   if (options.dataDir.empty()) return "no data directory: set HOME or XDG_DATA_HOME, or pass --data-dir";
   const fs::path dir = options.dataDir;
+  bool moved = false;
+  if (options.dataDirDefault) {
+    if (auto problem = MoveEarlierSaves(options.dataDir, moved)) return problem;
+  }
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (ec || !fs::is_directory(dir, ec)) {
@@ -31,6 +56,7 @@ std::optional<std::string> OpenDataDir(const CommonOptions& options) {
     return "cannot write to the data directory " + dir.string() + ": its log crumble.log and the stored settings " +
            (dir / "prefs.db").string() + " cannot be kept there";
   }
+  if (moved) Log::Write(LogLevel::Info, "moved the saved game from " + (dir.parent_path() / "prefs.db").string() + " into " + dir.string());
   auto opened = SqlitePrefsStore::Open((dir / "prefs.db").string());
   if (!opened.store) {
     Log::CloseFile();

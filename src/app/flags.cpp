@@ -1,10 +1,12 @@
 #include "app/flags.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
 namespace {
 constexpr size_t kHelpColumn = 27;
+constexpr size_t kUsageWidth = 80;
 
 bool IsHelp(const std::string& word) { return word == "--help" || word == "-h"; }
 }  // namespace
@@ -78,21 +80,43 @@ FlagTable::Outcome FlagTable::Parse(const std::vector<std::string>& args, std::v
   return Outcome::Run;
 }
 
+std::string UsageRow(const std::string& left, const std::string& help) {
+  std::string text = "  " + left;
+  size_t used = text.size();
+  if (used + 1 > kHelpColumn) {
+    text += "\n";
+    used = 0;
+  }
+  text += std::string(kHelpColumn - used, ' ');
+  used = kHelpColumn;
+  // The help's words filled up to the usage width (the tables' own line breaks count as spaces).
+  bool lineEmpty = true;
+  for (size_t at = help.find_first_not_of(" \n"); at != std::string::npos; at = help.find_first_not_of(" \n", at)) {
+    const size_t end = std::min(help.find_first_of(" \n", at), help.size());
+    const size_t length = end - at;
+    if (!lineEmpty && used + 1 + length > kUsageWidth) {
+      text += "\n" + std::string(kHelpColumn, ' ');
+      used = kHelpColumn;
+      lineEmpty = true;
+    }
+    if (!lineEmpty) {
+      text += ' ';
+      ++used;
+    }
+    text.append(help, at, length);
+    used += length;
+    lineEmpty = false;
+    at = end;
+  }
+  return text + "\n";
+}
+
 std::string FlagTable::Usage() const {
   std::string text = "usage: " + synopsis_ + "\n";
-  auto row = [&text](const std::string& left, const std::string& help) {
-    text += "  " + left;
-    const size_t used = 2 + left.size();
-    if (used + 1 > kHelpColumn) {
-      text += "\n" + std::string(kHelpColumn, ' ');
-    } else {
-      text += std::string(kHelpColumn - used, ' ');
-    }
-    for (const char c : help) text += c == '\n' ? "\n" + std::string(kHelpColumn, ' ') : std::string(1, c);
-    text += "\n";
-  };
-  for (const Flag& flag : flags_) row(flag.valueName.empty() ? flag.name : flag.name + " " + flag.valueName, flag.help);
-  row("--help, -h", "this text");
+  for (const Flag& flag : flags_) {
+    text += UsageRow(flag.valueName.empty() ? flag.name : flag.name + " " + flag.valueName, flag.help);
+  }
+  text += UsageRow("--help, -h", "this text");
   text += notes_;
   return text;
 }

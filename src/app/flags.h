@@ -127,6 +127,10 @@ class FlagTable {
   std::string notes_;
 };
 
+// One row of a usage text: "  LEFT" and its help from column 27, filled to 80 columns (from the
+// next line when LEFT leaves no room).
+std::string UsageRow(const std::string& left, const std::string& help);
+
 // Parses a command's arguments. Returns the exit code to stop with (0 after printing the usage
 // for --help; 2 after printing the error and the usage to stderr), or nullopt to run the command.
 std::optional<int> ParseCommandFlags(const char* command, const FlagTable& table, const std::vector<std::string>& args,

@@ -26,7 +26,7 @@ const std::vector<CommandEntry>& Commands() {
         {"prefs set KEY int|float|string VALUE", "store one setting"},
         {"prefs reset", "remove every stored setting"}}},
       {"run", RunScript, {{"run SCRIPT", "headless scripted session"}}},
-      {"replay", RunReplay, {{"replay FILE [--window]", "play a session recorded with `play --record FILE` again"}}},
+      {"replay", RunReplay, {{"replay FILE [--window]", "replay a session recorded with `play --record FILE`"}}},
       {"report", RunReport, {{"report FILE.jsonl... --out DIR", "charts of simulated matches: HTML, PNG, summary"}}},
   };
   return commands;
@@ -81,6 +81,9 @@ int main(int argc, char** argv) {
     }
     options.sdk = std::move(*sdk);
   }
-  if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
+  if (options.dataDir.empty()) {
+    options.dataDir = DefaultDataDir();
+    options.dataDirDefault = true;
+  }
   return command->run(options, line->args);
 }

@@ -10,8 +10,8 @@ FlagTable CommonFlags(CommandLine& line, std::optional<LogLevel>& level, const s
   return FlagTable(synopsis,
                    {
                        Flag::Text("--data-dir", "DIR",
-                                  "save data and crumble.log (default $XDG_DATA_HOME/crumble,\n"
-                                  "else ~/.local/share/crumble)",
+                                  "save data and crumble.log (default $XDG_DATA_HOME/crumble/save,\n"
+                                  "else ~/.local/share/crumble/save)",
                                   o.dataDir),
                        Flag::Text("--config", "FILE",
                                   "per-deployment settings, `name = value` lines (TOML);\n"
@@ -73,10 +73,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argv
 
 std::string UsageText(const std::vector<CommandSummary>& commands) {
   std::string synopsis = "crumble [COMMAND] [OPTIONS]\n\ncommands:\n";
-  for (const CommandSummary& c : commands) {
-    const std::string left = "  " + c.usage;
-    synopsis += left + std::string(left.size() < 27 ? 27 - left.size() : 1, ' ') + c.summary + "\n";
-  }
+  for (const CommandSummary& c : commands) synopsis += UsageRow(c.usage, c.summary);
   synopsis += "\noptions:";
   CommandLine unused;
   std::optional<LogLevel> level;

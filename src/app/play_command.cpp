@@ -42,9 +42,11 @@ FlagTable PlayFlags(PlayOptions& o) {
                      "record the session (seed, settings, every frame's time and input) for\n`crumble replay FILE`",
                      o.record),
       },
-      "keys: arrows or WASD steer, Tab and Return press buttons, Escape pause menu, F11 full screen,\n"
-      "      F12 screenshot (into the data directory), F3 debug rays, F2 statistics\n"
-      "desktop settings: $XDG_CONFIG_HOME/crumble/settings.conf (else ~/.config/crumble/settings.conf)\n");
+      "keys: arrows or WASD steer, Tab and Return press buttons, Escape pause menu,\n"
+      "      F11 full screen, F12 screenshot (into the data directory), F3 debug rays,\n"
+      "      F2 statistics\n"
+      "desktop settings: $XDG_CONFIG_HOME/crumble/settings.conf\n"
+      "      (else ~/.config/crumble/settings.conf)\n");
 }
 }  // namespace
 

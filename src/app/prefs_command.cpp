@@ -18,7 +18,8 @@ namespace {
 // The words are the action and its arguments ("-5" is a value; `--` before a value that starts
 // with "--").
 FlagTable PrefsFlags(bool& force) {
-  return FlagTable("crumble prefs list | get KEY | set KEY int|float|string VALUE [--force] | reset",
+  return FlagTable("crumble prefs list | get KEY | set KEY int|float|string VALUE [--force]\n"
+                   "                     | reset",
                    {Flag::Switch("--force", "set a key that is not one of the game's settings", force)});
 }
 

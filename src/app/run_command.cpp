@@ -26,18 +26,22 @@
 
 namespace {
 
-const char* kScriptSyntax = R"(common options: --log-level L shows the game's log on stderr (errors only by default).
+const char* kScriptSyntax = R"(common options: --log-level L shows the game's log on stderr (errors only by
+default).
 The script has one step a line (# starts a comment); frames are 1/60 s:
-  press NAME       press the button on the scene object NAME (fails if it cannot be pressed)
+  press NAME       press the button on the scene object NAME (fails if it cannot
+                   be pressed)
   down X Y         put the pointer down at pixel (X, Y), origin bottom left
   move X Y         move the pointer (held or not) to (X, Y)
   up               lift the pointer
-  keydown KEY      hold a key (A-Z, 0-9, F1-F12, Space, Return, Escape, Tab, Up, Down, Left, Right)
+  keydown KEY      hold a key (A-Z, 0-9, F1-F12, Space, Return, Escape, Tab, Up,
+                   Down, Left, Right)
   keyup KEY        let go of a key
   wait SECONDS     run frames for that long
   frames N         run N frames
-  dump             print the state as one JSON object on stdout: the match, the active labels,
-                   the stored keys changed since the start, what the player wears
+  dump             print the state as one JSON object on stdout: the match, the
+                   active labels, the stored keys changed since the start, what
+                   the player wears
 )";
 
 struct RunOptions {

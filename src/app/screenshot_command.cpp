@@ -47,7 +47,7 @@ struct ScreenshotOptions {
 
 FlagTable ScreenshotFlags(ScreenshotOptions& o) {
   return FlagTable(
-      "crumble screenshot --view menu|match|end|shop|shop-animal|shop-skins|shop-faces|ad --out FILE [OPTIONS]",
+      "crumble screenshot --view VIEW --out FILE [OPTIONS]",
       {
           Flag::Choice("--view", "the view to render (needed)", o.view,
                  {{"menu", View::Menu}, {"match", View::Match}, {"end", View::End}, {"shop", View::ShopSkins},

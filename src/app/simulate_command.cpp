@@ -75,8 +75,8 @@ FlagTable SimulateFlags(SimulateOptions& o) {
           Flag::Switch("--json", "one JSON object per match on stdout", o.json),
           Flag::Switch("--persist", "play on the data directory's store instead of one in memory", o.persist),
       },
-      "common options: --seed S seeds the run and is printed with every match; simulate's log on\n"
-      "stderr shows errors only unless --log-level asks for more.\n");
+      "common options: --seed S seeds the run and is printed with every match;\n"
+      "simulate's log on stderr shows errors only unless --log-level asks for more.\n");
 }
 
 // Plays one match from its planned start and answers with {"report": ..., "error": ...}.

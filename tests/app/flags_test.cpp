@@ -2,6 +2,8 @@
 // usage every command prints for --help.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "app/flags.h"
 #include "scenarios/crumble_process.h"
 
@@ -96,6 +98,17 @@ TEST(FlagTableTest, TheUsageListsEveryFlagWithItsValue) {
   }
 }
 
+// A row's help starts at column 27 and is filled to 80 columns; a left side that leaves no room
+// puts its help on the next line.
+TEST(FlagTableTest, UsageRowsAlignAndFitEightyColumns) {
+  EXPECT_EQ(UsageRow("--x", "short"), "  --x                      short\n");
+  EXPECT_EQ(UsageRow("report FILE.jsonl... --out DIR", "charts"),
+            "  report FILE.jsonl... --out DIR\n                           charts\n");
+  const std::string wrapped = UsageRow("--long", std::string(40, 'a') + "\n" + std::string(20, 'b') + " c");
+  EXPECT_EQ(wrapped, "  --long                   " + std::string(40, 'a') + "\n" + std::string(27, ' ') +
+                         std::string(20, 'b') + " c\n");
+}
+
 // Every command prints its own usage for --help, wherever --help stands, and exits 0 with
 // nothing on stderr; a bad flag is refused by every command in the same words.
 TEST(CommandLineTest, EveryCommandHasItsOwnHelpAndTheSameErrors) {
@@ -114,6 +127,12 @@ TEST(CommandLineTest, EveryCommandHasItsOwnHelpAndTheSameErrors) {
   }
   const RunResult top = RunCrumble("--help");
   EXPECT_EQ(top.exitCode, 0);
+  // Every usage text reads in an 80-column terminal.
+  for (const char* args : {"--help", "play --help", "simulate --help", "screenshot --help", "prefs --help", "run --help",
+                           "replay --help", "report --help"}) {
+    std::istringstream lines(RunCrumble(args).out);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << args << ": " << line;
+  }
   EXPECT_EQ(top.out.rfind("usage: crumble [COMMAND]", 0), 0u) << top.out;
   for (const char* flag : {"--data-dir DIR", "--config FILE", "--seed S", "--log-level", "--version"}) {
     EXPECT_NE(top.out.find(flag), std::string::npos) << flag;

@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/prefs/sqlite_prefs_store.h"
 #include "prefs_temp_dir.h"
 
 namespace {
@@ -186,11 +187,39 @@ TEST_F(PrefsCliTest, ANewerStoreStopsTheGameUntouched) {
 TEST_F(PrefsCliTest, TheDefaultDataDirFollowsXdgThenHome) {
   const Result xdg = Crumble({"prefs", "set", "Coin", "int", "1"}, {{"XDG_DATA_HOME", data_ / "xdg"}});
   EXPECT_EQ(xdg.code, 0) << xdg.err;
-  EXPECT_TRUE(fs::exists(data_ / "xdg/crumble/prefs.db"));
-  EXPECT_TRUE(fs::exists(data_ / "xdg/crumble/crumble.log"));
+  EXPECT_TRUE(fs::exists(data_ / "xdg/crumble/save/prefs.db"));
+  EXPECT_TRUE(fs::exists(data_ / "xdg/crumble/save/crumble.log"));
   const Result home = Crumble({"prefs", "set", "Coin", "int", "1"}, {{"XDG_DATA_HOME", ""}, {"HOME", data_ / "home"}});
   EXPECT_EQ(home.code, 0) << home.err;
-  EXPECT_TRUE(fs::exists(data_ / "home/.local/share/crumble/prefs.db"));
+  EXPECT_TRUE(fs::exists(data_ / "home/.local/share/crumble/save/prefs.db"));
+}
+
+// A store an earlier version kept in $XDG_DATA_HOME/crumble moves into save/ with its write-ahead
+// log, once; a store already in save/ wins and the old files stay where they are.
+TEST_F(PrefsCliTest, EarlierSavesMoveIntoTheirOwnFolderOnce) {
+  const fs::path old = data_ / "xdg/crumble";
+  fs::create_directories(old);
+  {
+    // A game killed with its last commit still in prefs.db-wal: the files as they lay then.
+    auto writer = SqlitePrefsStore::Open(data_ / "writer.db");
+    ASSERT_TRUE(writer.store) << writer.error;
+    ASSERT_TRUE(writer.store->Set("Coin", PrefValue(1234)));
+    ASSERT_GT(fs::file_size(data_ / "writer.db-wal"), 0u);
+    fs::copy_file(data_ / "writer.db", old / "prefs.db");
+    fs::copy_file(data_ / "writer.db-wal", old / "prefs.db-wal");
+  }
+  const std::map<std::string, std::string> env{{"XDG_DATA_HOME", data_ / "xdg"}};
+  const Result moved = Crumble({"prefs", "get", "Coin"}, env);
+  EXPECT_EQ(moved.code, 0) << moved.err;
+  EXPECT_EQ(moved.out, "1234\n");
+  EXPECT_FALSE(fs::exists(old / "prefs.db"));
+  EXPECT_FALSE(fs::exists(old / "prefs.db-wal"));
+  EXPECT_NE(ReadFile(old / "save/crumble.log").find("moved the saved game"), std::string::npos);
+
+  ASSERT_EQ(Crumble({"--data-dir", old, "prefs", "set", "Coin", "int", "5"}).code, 0);
+  const Result kept = Crumble({"prefs", "get", "Coin"}, env);
+  EXPECT_EQ(kept.out, "1234\n");
+  EXPECT_TRUE(fs::exists(old / "prefs.db"));
 }
 
 TEST(CrumbleCliTest, HelpAndVersion) {

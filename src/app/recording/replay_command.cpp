@@ -18,8 +18,9 @@ namespace {
 FlagTable ReplayFlags(bool& window) {
   return FlagTable("crumble replay FILE [OPTIONS]",
                    {Flag::Switch("--window", "show the session in a window as it plays again", window)},
-                   "FILE: a recording made by `crumble play --record FILE`. Exit code 0 when the session ends as\n"
-                   "it did when it was recorded, 1 when not (or when the recording cannot be played).\n");
+                   "FILE: a recording made by `crumble play --record FILE`. Exit code 0 when the\n"
+                   "session ends as it did when it was recorded, 1 when not (or when the recording\n"
+                   "cannot be played).\n");
 }
 
 int Fail(const std::string& message) {

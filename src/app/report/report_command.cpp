@@ -28,9 +28,10 @@ FlagTable ReportFlags(ReportOptions& o, bool& noPng) {
                        Flag::Text("--out", "DIR", "where report.html and the PNGs go (made when missing)", o.outDir),
                        Flag::Switch("--no-png", "the page and the summary only (no Chromium needed)", noPng),
                    },
-                   "FILE.jsonl: lines of `crumble simulate --json`. The charts: the player's place per build and\n"
-                   "pilot, the bots' places per intelligence level and difficulty, match length and tiles removed\n"
-                   "per level, and coins per match, each with the number of matches behind it.\n");
+                   "FILE.jsonl: lines of `crumble simulate --json`. The charts: the player's place\n"
+                   "per build and pilot, the bots' places per intelligence level and difficulty,\n"
+                   "match length and tiles removed per level, and coins per match, each with the\n"
+                   "number of matches behind it.\n");
 }
 
 bool ReadFile(const std::string& path, std::string& text) {
