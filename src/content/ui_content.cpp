@@ -123,12 +123,19 @@ SceneUi BuildUi(Engine& engine) {
   sound->AddComponent<Image>()->sprite = "sound_on";
   sound->AddComponent<Button>();
   ui.soundButton = sound;
+
+  // Shown once a write of the stored settings failed, over every screen, for as long as the game
+  // runs: whatever the player does next may not be kept either.
+  Text* notice = Label(engine, kSaveNotice, canvas, At({0.5f, 1.0f}, {900, 44}, {0, -110}), "", 26.0f);
+  notice->color = Color(1.0f, 0.45f, 0.35f, 1.0f);
+  notice->gameObject()->AddComponent<SaveNotice>();
+  ui.saveNotice = notice->gameObject();
   return ui;
 }
 
 void RaisePanels(const SceneUi& ui) {
   GameObject* canvas = ui.canvas.get();
-  for (const Handle<GameObject>& panel : {ui.settingsPanel, ui.match.endPanel}) {
+  for (const Handle<GameObject>& panel : {ui.settingsPanel, ui.match.endPanel, ui.saveNotice}) {
     GameObject* p = panel.get();
     if (!p || !canvas) continue;
     p->SetParent(nullptr, false);

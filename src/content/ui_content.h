@@ -22,6 +22,7 @@ struct SceneUi {
   Handle<GameObject> setNameButton;
   Handle<GameObject> settingsPanel;  // with an Animator bool "on-off"
   Handle<GameObject> soundButton;    // its Image is the sound icon
+  Handle<GameObject> saveNotice;     // "Not saved: ..." over every screen once a save failed
   MatchUi match;                     // what the characters' lava handling writes
 };
 
@@ -30,6 +31,7 @@ inline constexpr const char* kStartButton = "StartButton";
 inline constexpr const char* kNextLevelButton = "NextLevel";
 inline constexpr const char* kRewardAdButton = "RewardAd";
 inline constexpr const char* kGiftButton = "GiftButton";
+inline constexpr const char* kSaveNotice = "SaveNotice";
 
 // Builds the UI under a "Canvas" root; the end panel starts hidden, the rest shown. The end
 // panel's coin row (coins picked up this match, bonus, total) is filled in by the player's fall
@@ -39,8 +41,8 @@ SceneUi BuildUi(Engine& engine);
 // Adds `operation` to the button on the object named `name` under `root` (none: nothing bound).
 void BindButton(GameObject* root, const std::string& name, std::function<void()> operation);
 
-// Moves the end panel and the settings panel to the end of the canvas, so they are drawn over
-// what was built on it later (the joystick, the menu's screens).
+// Moves the end panel, the settings panel and the save notice to the end of the canvas, so they
+// are drawn over what was built on it later (the joystick, the menu's screens).
 void RaisePanels(const SceneUi& ui);
 
 // Gives the match controller the labels and panels it drives and binds the controls to its

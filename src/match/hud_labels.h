@@ -1,7 +1,8 @@
 #pragma once
-// Two labels of the match's screens that show state rather than events: the coin balance, kept
-// at the stored "Coin" on every frame (so it is never stale, wherever it is shown), and the
-// count of characters still standing ("9 left"), fed by the standings while a match runs.
+// Labels of the match's screens that show state rather than events: the coin balance, kept at
+// the stored "Coin" on every frame (so it is never stale, wherever it is shown), the count of
+// characters still standing ("9 left"), fed by the standings while a match runs, and the notice
+// that the stored settings could not be saved.
 #include "platform/core/component.h"
 #include "platform/ui/ui.h"
 
@@ -11,6 +12,13 @@ class CoinBalanceLabel final : public Behaviour {
 };
 
 class StandingCounter final : public Behaviour {
+ public:
+  void Update() override;
+};
+
+// Empty while every write of the stored settings went through; "Not saved: <cause>" from the
+// first failure on (the store keeps the count and the cause).
+class SaveNotice final : public Behaviour {
  public:
   void Update() override;
 };

@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/prefs/player_prefs.h"
+#include "platform/prefs/prefs_transaction.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/joystick.h"
 #include "player/player_controller.h"
@@ -275,16 +276,18 @@ void Menu::Buy(int index) {
   Skin& skin = list[static_cast<size_t>(index)];
   coinCount = Stored::Coin.Get();
   if (IsAnimal(currentCharacterIndex)) price = SkinPrice(skin, currentCharacterIndex);
-  if (coinCount >= price) {  // prices are never negative: the balance cannot go below 0
-    coinCount -= price;
-    Stored::Coin.Set(coinCount);
+  // Prices are never negative: the balance cannot go below 0. Coins, ownership and selection
+  // are stored together or not at all, and the panel shows the purchase only once stored.
+  if (coinCount >= price) {
+    PrefsTransaction purchase;
+    Stored::Coin.Set(coinCount - price);
     PlayerPrefs::SetInt(SkinBoughtKey(currentCharacterIndex, index), 1);
-    SetActive(skin.buyButton, false);
-    SetText(skin.selectText, "Selected");
-    if (IsAnimal(currentCharacterIndex)) {
-      const IntKey selected = *Stored::CurrentSelectedSkin(currentCharacterIndex);
-      selected.Set(index);
-      Preview(selected.Get());
+    if (IsAnimal(currentCharacterIndex)) Stored::CurrentSelectedSkin(currentCharacterIndex)->Set(index);
+    if (purchase.Commit()) {
+      coinCount -= price;
+      SetActive(skin.buyButton, false);
+      SetText(skin.selectText, "Selected");
+      if (IsAnimal(currentCharacterIndex)) Preview(StoredSkin(currentCharacterIndex));
     }
   }
   ArrangeSkinPanel();
@@ -336,13 +339,16 @@ void Menu::BuyFace(int index) {
   coinCount = Stored::Coin.Get();
   price = face.price;
   if (coinCount >= price) {
-    coinCount -= price;
-    Stored::Coin.Set(coinCount);
+    PrefsTransaction purchase;
+    Stored::Coin.Set(coinCount - price);
     PlayerPrefs::SetInt(FaceBoughtKey(index), 1);
-    SetActive(face.buyButton, false);
-    SetText(face.selectText, "Selected");
     if (IsAnimal(currentCharacterIndex)) Stored::CurrentSelectedFace(currentCharacterIndex)->Set(index);
-    PreviewFace(index);
+    if (purchase.Commit()) {
+      coinCount -= price;
+      SetActive(face.buyButton, false);
+      SetText(face.selectText, "Selected");
+      PreviewFace(index);
+    }
   }
   ArrangFacePanel();
 }
@@ -394,9 +400,11 @@ void Menu::ArrangFacePanel() {
 
 void Menu::SelectAnimalType(int index) {
   if (!IsAnimal(index)) return;
-  currentCharacterIndex = index;
+  PrefsTransaction choice;  // the animal and its copy, stored as one; unstored, nothing changes
   Stored::AnimalType.Set(index);
   Stored::AnimalAvatar.Set(index);
+  if (!choice.Commit()) return;
+  currentCharacterIndex = index;
   if (GameObject* player = GameObject::Find("Player")) {
     if (auto* skin = player->GetComponent<PlayerSkin>()) skin->SetSkin();
   }

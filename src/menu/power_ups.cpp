@@ -4,19 +4,33 @@
 #include <limits>
 #include <string>
 
+#include "platform/prefs/prefs_transaction.h"
+
 namespace {
 void Show(const Handle<Text>& label, int value) {
   if (Text* t = label.get()) t->text = std::to_string(value);
 }
 
-// The stored value grown by one step while it is at most `bound`. A stored value that is not a
-// number stays as it is: the upgrade never writes a value that is not finite.
-void Grow(const FloatKey& key, float bound, float& field) {
-  field = key.Get();
-  if (std::isfinite(field) && field <= bound) {
-    field += PowerUps::kStep;
-    key.Set(field);
+// The stored value grown by one step while it is at most `bound`; the value now stored. A stored
+// value that is not a number stays as it is: the upgrade never writes a value that is not finite.
+float Grow(const FloatKey& key, float bound) {
+  float value = key.Get();
+  if (std::isfinite(value) && value <= bound) {
+    value += PowerUps::kStep;
+    key.Set(value);
   }
+  return value;
+}
+
+// "Force" only ever drops from 420 or more, which nothing stores, so a purchase leaves it as it
+// is; what a Power level does in play is read from "PowerLevel" (the push on bots).
+float Lower(const FloatKey& key) {
+  float value = key.Get();
+  if (value >= PowerUps::kForceFloor) {
+    value -= PowerUps::kForceStep;
+    key.Set(value);
+  }
+  return value;
 }
 
 void SetAlpha(GameObject* object, float alpha) {
@@ -82,14 +96,26 @@ bool PowerUps::Buy(int k) {
   coinCount = Stored::Coin.Get();
   price = priceKey.Get();
   // A price below 0 (an edited store) would pay the player for buying.
-  const bool paid = price >= 0 && coinCount >= price;
-  if (paid) {
-    coinCount -= price;
-    Stored::Coin.Set(coinCount);
-    level = levelKey.Add(1);
-    Show(levelTexts[static_cast<size_t>(k)], level);
-    price = priceKey.Add(zam);
-    Show(costTexts[static_cast<size_t>(k)], price);
+  bool paid = false;
+  if (price >= 0 && coinCount >= price) {
+    // Coins, level, price and the upgrade's value are stored together or not at all; the panel
+    // shows the purchase only once stored.
+    PrefsTransaction purchase;
+    Stored::Coin.Set(coinCount - price);
+    const int newLevel = levelKey.Add(1);
+    const int newPrice = priceKey.Add(zam);
+    const float value = k == kSpeed ? Grow(Stored::Speed, kSpeedBound)
+                        : k == kBoost ? Grow(Stored::Boost, kBoostBound)
+                                      : Lower(Stored::Force);
+    paid = purchase.Commit();
+    if (paid) {
+      coinCount -= price;
+      level = newLevel;
+      price = newPrice;
+      (k == kSpeed ? speed : k == kBoost ? boostspeed : force) = value;
+      Show(levelTexts[static_cast<size_t>(k)], level);
+      Show(costTexts[static_cast<size_t>(k)], price);
+    }
   }
   ShowCoins();
   return paid;
@@ -97,21 +123,6 @@ bool PowerUps::Buy(int k) {
 
 void PowerUps::ShowCoins() { Show(coinText, Stored::Coin.Get()); }
 
-void PowerUps::SpeedUp() {
-  if (Buy(kSpeed)) Grow(Stored::Speed, kSpeedBound, speed);
-}
-
-void PowerUps::BoostUp() {
-  if (Buy(kBoost)) Grow(Stored::Boost, kBoostBound, boostspeed);
-}
-
-// "Force" only ever drops from 420 or more, which nothing stores, so a purchase leaves it as it
-// is; what a Power level does in play is read from "PowerLevel" (the push on bots).
-void PowerUps::PowerUp() {
-  if (!Buy(kPower)) return;
-  force = Stored::Force.Get();
-  if (force >= kForceFloor) {
-    force -= kForceStep;
-    Stored::Force.Set(force);
-  }
-}
+void PowerUps::SpeedUp() { Buy(kSpeed); }
+void PowerUps::BoostUp() { Buy(kBoost); }
+void PowerUps::PowerUp() { Buy(kPower); }

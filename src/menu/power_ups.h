@@ -47,8 +47,9 @@ class PowerUps final : public Behaviour {
   static const IntKey& PriceKey(int k);
 
  private:
-  // Takes the price of upgrade `k` when the coins cover it, raising its level and price; false
-  // when they do not. The coin label is refreshed in every case.
+  // Takes the price of upgrade `k` when the coins cover it, raising its level, price and value,
+  // all stored as one; false when the coins do not cover it or the store failed. The coin label
+  // is refreshed in every case.
   bool Buy(int k);
   void ShowCoins();
   int& levelField(int k);

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <limits>
 
@@ -10,6 +11,12 @@
 #include "platform/prefs/sqlite_store_file.h"
 
 namespace {
+constexpr const char* kNoSpace = "no space left on the device";
+
+bool IsDiskFull(sqlite3* db) {
+  return sqlite3_errcode(db) == SQLITE_FULL || sqlite3_system_errno(db) == ENOSPC;
+}
+
 constexpr const char* kCreateSchema =
     "CREATE TABLE IF NOT EXISTS prefs ("
     "  key TEXT PRIMARY KEY NOT NULL,"
@@ -21,6 +28,7 @@ bool Exec(sqlite3* db, const std::string& sql, std::string& error) {
   char* message = nullptr;
   if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK) return true;
   error = message ? message : sqlite3_errmsg(db);
+  if (IsDiskFull(db)) error += std::string(" (") + kNoSpace + ")";
   sqlite3_free(message);
   return false;
 }
@@ -38,7 +46,7 @@ bool Configure(sqlite3* db, std::string& error) {
   }
   sqlite3_finalize(mode);
   if (!wal) {
-    error = std::string("cannot switch to the WAL journal: ") + sqlite3_errmsg(db);
+    error = "cannot switch to the WAL journal: " + SqliteFailure(db);
     return false;
   }
   return Exec(db, "PRAGMA synchronous=NORMAL", error) &&
@@ -49,6 +57,12 @@ bool Configure(sqlite3* db, std::string& error) {
               error);
 }
 }  // namespace
+
+std::string SqliteFailure(sqlite3* db) {
+  std::string reason = sqlite3_errmsg(db);
+  if (IsDiskFull(db)) reason += std::string(" (") + kNoSpace + ")";
+  return reason;
+}
 
 SqlitePrefsStore::OpenResult SqlitePrefsStore::Open(const std::string& path) {
   using Kind = StoreFileCheck::Kind;
@@ -203,18 +217,56 @@ bool SqlitePrefsStore::Set(const std::string& key, const PrefValue& value) {
     const auto& s = std::get<std::string>(value);
     sqlite3_bind_text(set_, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
   }
-  const bool done = sqlite3_step(set_) == SQLITE_DONE;
-  if (!done) Log::Write(LogLevel::Error, Str("cannot save stored setting \"", key, "\": ", sqlite3_errmsg(db_)));
+  const bool done = group_ != Group::Broken && sqlite3_step(set_) == SQLITE_DONE;
+  if (!done) Failed(Str("cannot save stored setting \"", key, "\""));
   sqlite3_reset(set_);
   sqlite3_clear_bindings(set_);
   return done;
 }
 
 bool SqlitePrefsStore::DeleteAll() {
-  const bool done = sqlite3_step(deleteAll_) == SQLITE_DONE;
-  if (!done) Log::Write(LogLevel::Error, Str("cannot clear the stored settings: ", sqlite3_errmsg(db_)));
+  const bool done = group_ != Group::Broken && sqlite3_step(deleteAll_) == SQLITE_DONE;
+  if (!done) Failed("cannot clear the stored settings");
   sqlite3_reset(deleteAll_);
   return done;
+}
+
+void SqlitePrefsStore::Failed(const std::string& what) {
+  const bool refused = group_ == Group::Broken;
+  const std::string reason = refused ? "an earlier write of the same group failed" : SqliteFailure(db_);
+  Log::Write(LogLevel::Error, Str(what, ": ", reason));
+  if (group_ == Group::Open) group_ = Group::Broken;
+  CountFailure(refused ? failures().cause : IsDiskFull(db_) ? kNoSpace : sqlite3_errmsg(db_));
+}
+
+bool SqlitePrefsStore::Begin() {
+  std::string error;
+  group_ = Group::Open;
+  if (Exec(db_, "BEGIN IMMEDIATE", error)) return true;
+  Failed("cannot start saving a group of settings");
+  return false;
+}
+
+bool SqlitePrefsStore::Commit() {
+  if (group_ == Group::Broken) {
+    Rollback();
+    return false;
+  }
+  group_ = Group::None;
+  std::string error;
+  if (Exec(db_, "COMMIT", error)) return true;
+  Failed("cannot save a group of settings");
+  Rollback();
+  return false;
+}
+
+void SqlitePrefsStore::Rollback() {
+  group_ = Group::None;
+  std::string error;
+  // A failed write or commit may have ended the transaction already.
+  if (!sqlite3_get_autocommit(db_) && !Exec(db_, "ROLLBACK", error)) {
+    Log::Write(LogLevel::Error, Str("cannot drop an unsaved group of settings: ", error));
+  }
 }
 
 std::map<std::string, PrefValue> SqlitePrefsStore::All() const {

@@ -36,6 +36,12 @@ class SqlitePrefsStore final : public PrefsStore {
   bool Set(const std::string& key, const PrefValue& value) override;
   bool DeleteAll() override;
   std::map<std::string, PrefValue> All() const override;
+  // BEGIN IMMEDIATE, COMMIT, ROLLBACK. Once a write of the group fails (SQLite may have rolled
+  // the group back already), the rest of the group is refused, so no later write of it is
+  // stored on its own; Commit then rolls back and returns false.
+  bool Begin() override;
+  bool Commit() override;
+  void Rollback() override;
   void Checkpoint() override;
 
   // About 16 MiB of 4 KiB pages: a bound on the WAL should no scene load come for a long time.
@@ -48,6 +54,8 @@ class SqlitePrefsStore final : public PrefsStore {
   bool Prepare();
   static int OnCommit(void* self, sqlite3* db, const char* name, int walPages);
   std::optional<PrefValue> Decode(const std::string& key, sqlite3_stmt* row, int at) const;
+  // Logs `what` with SQLite's reason and counts the failure.
+  void Failed(const std::string& what);
 
   std::string path_;
   sqlite3* db_ = nullptr;
@@ -55,4 +63,8 @@ class SqlitePrefsStore final : public PrefsStore {
   sqlite3_stmt* set_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
   sqlite3_stmt* all_ = nullptr;
+  enum class Group { None, Open, Broken } group_ = Group::None;
 };
+
+// SQLite's reason for the last failure on `db`, naming a full disk when the system said so.
+std::string SqliteFailure(sqlite3* db);
