@@ -65,3 +65,9 @@ std::optional<std::string> OpenDataDir(const CommonOptions& options) {
   PrefsStore::Install(std::move(opened.store));
   return std::nullopt;
 }
+
+std::optional<std::string> FailedSave(int failuresBefore) {
+  const PrefsStore::Failures& failures = PrefsStore::active().failures();
+  if (failures.count == failuresBefore) return std::nullopt;
+  return "the stored settings could not be saved (" + failures.cause + "); the session stops here";
+}

@@ -20,3 +20,7 @@ std::optional<std::string> MoveEarlierSaves(const std::string& saveDir, bool& mo
 // as the store PlayerPrefs uses. nullopt when all is open; otherwise the error text, and the
 // game's data is left as it was.
 std::optional<std::string> OpenDataDir(const CommonOptions& options);
+
+// Why a headless session must end now: a write of the stored settings failed since
+// `failuresBefore` of them had (PrefsStore::failures()). nullopt while all were stored.
+std::optional<std::string> FailedSave(int failuresBefore);

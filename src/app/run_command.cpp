@@ -308,10 +308,20 @@ int RunScript(const CommonOptions& options, const std::vector<std::string>& args
     const std::map<std::string, PrefValue> storedAtStart = PrefsStore::active().All();
     GameSession session(GameSessionOptions{
         .seed = options.seed, .scene = {.playerBuild = o.build}, .sdk = options.SessionSdk(o.persist)});
+    const int failuresAtStart = PrefsStore::active().failures().count;
     session.Frame(kFrame);  // the scene's start hooks
+    if (const auto failed = FailedSave(failuresAtStart)) {
+      std::fprintf(stderr, "crumble run: %s\n", failed->c_str());
+      return kExitFailure;
+    }
     for (const Step& step : steps) {
       if (!RunStep(step, session, storedAtStart, error)) {
         std::fprintf(stderr, "crumble run: %s:%d: %s\n", path.c_str(), step.line, error.c_str());
+        return kExitFailure;
+      }
+      // A lost write ends the session: what it plays next would not be kept either.
+      if (const auto failed = FailedSave(failuresAtStart)) {
+        std::fprintf(stderr, "crumble run: %s:%d: %s\n", path.c_str(), step.line, failed->c_str());
         return kExitFailure;
       }
     }

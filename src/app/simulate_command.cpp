@@ -86,6 +86,7 @@ std::string PlayMatch(const MatchStart& start, const SimulateOptions& o, const M
   MatchReport report;
   try {
     if (!o.persist) PrefsStore::Install(nullptr);
+    const int failuresBefore = PrefsStore::active().failures().count;
     Stored::Level.Set(start.level);
     Stored::Completed.Set(start.completed ? 1 : 0);
     Stored::Coin.Set(start.coins);
@@ -99,6 +100,7 @@ std::string PlayMatch(const MatchStart& start, const SimulateOptions& o, const M
     const bool played = runner.Play(report, error);
     answer["report"] = MatchJson(report, start, labels);
     if (!played) answer["error"] = error;
+    if (const auto failed = FailedSave(failuresBefore)) answer["error"] = *failed;
   } catch (const std::exception& e) {
     answer["error"] = e.what();
   }
@@ -208,8 +210,14 @@ int RunSimulate(const CommonOptions& options, const std::vector<std::string>& ar
   OrderedPrinter printer(plan, o.json, progress);
   bool interrupted = false;
   if (o.persist) {
-    // One store, one process: the matches play here, one after another.
-    for (int match = 1; match <= o.matches; ++match) printer.Done(match, play(match));
+    // One store, one process: the matches play here, one after another, until a write of the
+    // store fails.
+    for (int match = 1; match <= o.matches && !FailedSave(0); ++match) printer.Done(match, play(match));
+    if (const auto failed = FailedSave(0); failed && printer.errors() == 0) {
+      progress.Clear();
+      std::fprintf(stderr, "crumble simulate: %s\n", failed->c_str());
+      return kExitFailure;
+    }
   } else {
     const WorkerPoolResult run = RunWorkerPool(
         o.matches, {.workers = o.jobs.value_or(DefaultJobs()), .taskTimeoutSeconds = o.matchTimeout},

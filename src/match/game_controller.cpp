@@ -4,6 +4,7 @@
 #include "match/standings.h"
 #include "match/stored_keys.h"
 #include "platform/core/log.h"
+#include "platform/prefs/prefs_transaction.h"
 
 namespace {
 constexpr int kNameCost = 500;  // coins a new player name costs
@@ -185,9 +186,11 @@ void GameController::SetRandomPlayerName() {
 
 void GameController::SetPlayerName() {
   if (!playerNameText || playerNameText->text.empty()) return;
+  PrefsTransaction change;  // the name and its price, stored as one; unstored, nothing shows
   Stored::PlayerName.Set(playerNameText->text);
-  ShowStoredPlayerName("Player");
   const int balance = Stored::Coin.Add(-kNameCost);
+  if (!change.Commit()) return;
+  ShowStoredPlayerName("Player");
   Standings::SetText(CoinText, std::to_string(balance));
 }
 
