@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/hex_lattice.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace {
@@ -47,6 +48,7 @@ GameObject* BuildLevel(Engine& engine, const LevelLayout& layout, GameObject* pa
   for (size_t i = 0; i < layout.floors.size(); ++i) {
     const FloorLayout& floor = layout.floors[i];
     GameObject* holder = engine.CreateGameObject(Str("Floor", i), level);
+    holder->AddComponent<HexLattice>()->SetPitch(layout.pitch);
     auto material = std::make_shared<Material>(Str("Floor", i), floor.color);
     // Self-breaking tiles are no claimant's: their own behaviour breaks them.
     AddTiles(engine, holder, floor.tiles, layout.tileColliderRadius, material, floor.selfBreaking ? "Untagged" : "Hex", floor.selfBreaking);
@@ -59,6 +61,7 @@ GameObject* BuildLevel(Engine& engine, const LevelLayout& layout, GameObject* pa
 
   // Not tagged "Hex", so nobody claims these tiles during the countdown.
   GameObject* platform = engine.CreateGameObject("StartPlatform", level);
+  platform->AddComponent<HexLattice>()->SetPitch(layout.pitch);
   AddTiles(engine, platform, layout.startPlatform.tiles, layout.tileColliderRadius,
            std::make_shared<Material>("StartPlatform", layout.startPlatform.color), "Untagged", false);
 

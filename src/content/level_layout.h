@@ -48,6 +48,7 @@ struct LevelLayout {
   std::vector<Vector3> spawnPoints;  // nine, above the start platform
   LavaLayout lava;
   float tileColliderRadius = kTileRadius;  // centre to corner, for every tile of the level
+  float pitch = kTileRadius;               // the lattice the tiles sit on: centre to cell corner
 
   // The floor tiles of the level (the start platform's are not counted).
   int TileCount() const;

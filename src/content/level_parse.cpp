@@ -286,6 +286,7 @@ LevelLayout ParseLevel(const std::string& text, const std::string& sourceName) {
   const float gap = static_cast<float>(in.Number(root, "tile_gap", 0.0, 2.0, 0.08, top));
   const float pitch = kTileRadius + gap / kSqrt3;
   level.tileColliderRadius = gap <= kMaxBridgedGap ? pitch + kTileColliderOverlap : kTileRadius;
+  level.pitch = pitch;
 
   in.Required(root, "floors", top);
   const auto floors = in.Tables(root, "floors", kMaxFloors, top);

@@ -5,4 +5,11 @@
 
 #include "platform/physics/physics_world.h"
 
+struct BulletOptions {
+  // Rays straight down over floors marked with a HexLattice are answered from the lattice.
+  // Off: every ray searches Bullet's broadphase tree (tests compare the two).
+  bool latticeRays = true;
+};
+
 std::unique_ptr<PhysicsWorld> CreateBulletWorld();
+std::unique_ptr<PhysicsWorld> CreateBulletWorldWith(const BulletOptions& options);

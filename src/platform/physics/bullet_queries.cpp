@@ -3,14 +3,46 @@
 #include <bit>
 #include <cmath>
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
 #include "platform/physics/bullet_convert.h"
-#include "platform/physics/bullet_world.h"
+#include "platform/physics/bullet_lattice.h"
 #include "platform/physics/physics.h"
 
 namespace {
 constexpr float kMaxRayLength = 1e5f;  // an "infinite" ray reaches this far
 constexpr float kShortRay = 4.0f;
 }  // namespace
+
+// The nearest collider along a ray among those offered; equally near hits go to the collider
+// that entered the world first, so the answer does not depend on the order of offers.
+struct BulletWorld::RayQuery {
+  Vector3 origin;
+  Vector3 direction;  // unit
+  float best;         // the reach, then the nearest hit's distance
+  bool hitTriggers;
+  bool found = false;
+  const ColliderRecord* bestRecord = nullptr;
+  Vector3 bestNormal{0.0f};
+
+  void Offer(const ColliderRecord* record, const btCollisionObject& object) {
+    const Collider* collider = record ? record->collider.get() : nullptr;
+    if (!collider || (collider->isTrigger() && !hitTriggers)) return;
+    const btTransform& pose = object.getWorldTransform();
+    const btMatrix3x3 toLocal = pose.getBasis().transpose();
+    float distance;
+    Vector3 normal;
+    if (!RayEnters(record->size, FromBullet(pose.invXform(ToBullet(origin))), FromBullet(toLocal * ToBullet(direction)),
+                   best, distance, normal)) {
+      return;
+    }
+    if (found && distance == best && record->key > bestRecord->key) return;
+    found = true;
+    best = distance;
+    bestRecord = record;
+    bestNormal = FromBullet(pose.getBasis() * ToBullet(normal));
+  }
+};
 
 bool BulletWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                           bool hitTriggers, RaycastHit* hit) {
@@ -19,72 +51,91 @@ bool BulletWorld::Raycast(const Vector3& origin, const Vector3& direction, float
   if (!(length > 1e-12f) || !std::isfinite(length)) return false;
   const Vector3 unit = direction / length;
   const float reach = std::min(maxDistance, kMaxRayLength);
+  RayQuery query{origin, unit, reach, hitTriggers};
 
-  // The broadphase hands over every collider whose box the ray crosses; each is then tested
-  // exactly against its shape, which is both quicker and more precise than a general cast.
-  struct Nearest final : btBroadphaseRayCallback {
-    Nearest(const Vector3& o, const Vector3& d, float r, bool triggers)
-        : origin(o), direction(d), best(r), hitTriggers(triggers) {
-      for (int i = 0; i < 3; ++i) {
-        m_rayDirectionInverse[i] = d[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / d[i];
-        m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
-      }
-      m_lambda_max = r;
-    }
-    bool process(const btBroadphaseProxy* proxy) override {
-      const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      const ColliderRecord* record = RecordOf(object);
-      const Collider* collider = record ? record->collider.get() : nullptr;
-      if (!collider || (collider->isTrigger() && !hitTriggers)) return true;
-      const btTransform& pose = object->getWorldTransform();
-      const btMatrix3x3 toLocal = pose.getBasis().transpose();
-      float distance;
-      Vector3 normal;
-      if (!RayEnters(record->size, FromBullet(pose.invXform(ToBullet(origin))), FromBullet(toLocal * ToBullet(direction)),
-                     best, distance, normal)) {
-        return true;
-      }
-      // Equally near hits go to the collider that entered the world first.
-      if (found && distance == best && record->key > bestRecord->key) return true;
-      found = true;
-      best = distance;
-      bestRecord = record;
-      bestNormal = FromBullet(pose.getBasis() * ToBullet(normal));
-      return true;
-    }
-    Vector3 origin, direction;
-    float best;
-    bool hitTriggers;
-    bool found = false;
-    const ColliderRecord* bestRecord = nullptr;
-    Vector3 bestNormal{0.0f};
-  } nearest(origin, unit, reach, hitTriggers);
-  // Both trees of the broadphase (moving and resting objects). A short ray (every probe of the
-  // game) asks for the boxes overlapping its own box, which is quicker than following the ray
-  // through the tree; a long one follows the ray, with a stack kept between casts.
-  struct Leaves final : btDbvt::ICollide {
-    explicit Leaves(Nearest& r) : ray(r) {}
-    void Process(const btDbvtNode* leaf) override { ray.process(static_cast<const btBroadphaseProxy*>(leaf->data)); }
-    Nearest& ray;
-  } leaves(nearest);
-  const Vector3 end = origin + unit * reach;
-  if (reach <= kShortRay) {
-    const btDbvtVolume box = btDbvtVolume::FromMM(ToBullet(glm::min(origin, end)), ToBullet(glm::max(origin, end)));
-    for (const btDbvt& tree : broadphase_.m_sets) tree.collideTV(tree.m_root, box, leaves);
+  if (unit.x == 0.0f && unit.z == 0.0f && unit.y < 0.0f) {
+    RaycastDown(query);
   } else {
-    for (const btDbvt& tree : broadphase_.m_sets) {
-      tree.rayTestInternal(tree.m_root, ToBullet(origin), ToBullet(end), nearest.m_rayDirectionInverse, nearest.m_signs,
-                           nearest.m_lambda_max, btVector3(0, 0, 0), btVector3(0, 0, 0), rayStack_, leaves);
+    // The broadphase hands over every collider whose box the ray crosses; each is then tested
+    // exactly against its shape, which is both quicker and more precise than a general cast.
+    struct Leaves final : btDbvt::ICollide {
+      explicit Leaves(RayQuery& r) : ray(r) {}
+      void Process(const btDbvtNode* leaf) override {
+        const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        ray.Offer(RecordOf(object), *object);
+      }
+      RayQuery& ray;
+    } leaves(query);
+    // Both trees of the broadphase (moving and resting objects). A short ray asks for the
+    // boxes overlapping its own box, which is quicker than following the ray through the
+    // tree; a long one follows the ray, with a stack kept between casts.
+    const Vector3 end = origin + unit * reach;
+    if (reach <= kShortRay) {
+      const btDbvtVolume box = btDbvtVolume::FromMM(ToBullet(glm::min(origin, end)), ToBullet(glm::max(origin, end)));
+      for (const btDbvt& tree : broadphase_.m_sets) tree.collideTV(tree.m_root, box, leaves);
+    } else {
+      btVector3 inverse;
+      unsigned signs[3];
+      for (int i = 0; i < 3; ++i) {
+        inverse[i] = unit[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / unit[i];
+        signs[i] = inverse[i] < 0.0f;
+      }
+      for (const btDbvt& tree : broadphase_.m_sets) {
+        tree.rayTestInternal(tree.m_root, ToBullet(origin), ToBullet(end), inverse, signs, reach, btVector3(0, 0, 0),
+                             btVector3(0, 0, 0), rayStack_, leaves);
+      }
     }
   }
-  if (!nearest.found) return false;
+  if (!query.found) return false;
   if (hit) {
-    hit->collider = nearest.bestRecord->collider;
-    hit->point = origin + unit * nearest.best;
-    hit->normal = nearest.bestNormal;
-    hit->distance = nearest.best;
+    hit->collider = query.bestRecord->collider;
+    hit->point = origin + unit * query.best;
+    hit->normal = query.bestNormal;
+    hit->distance = query.best;
   }
   return true;
+}
+
+// A ray straight down: the tiles of the floors it passes come from their lattice cells (the
+// cell under the ray, and a neighbour where its collider reaches across the seam); the other
+// colliders are searched one by one, by the box the broadphase holds for them, as the tree
+// would be.
+void BulletWorld::RaycastDown(RayQuery& query) const {
+  const Vector3& o = query.origin;
+  const float low = o.y - query.best;
+  const Vector2 at(o.x, o.z);
+  for (const auto& lattice : lattices_) {
+    if (lattice->top < low || lattice->bottom > o.y) continue;
+    const TileLattice::Cell cell = lattice->CellOf(at);
+    for (const ColliderRecord* r = lattice->At(cell); r; r = r->nextInCell) query.Offer(r, *r->object);
+    // A neighbour's collider reaches this far into the cell, measured from the cell's centre.
+    constexpr float kSlack = 1e-4f;
+    const float apothem = 0.5f * 1.7320508f * lattice->pitch;
+    const float from = 2.0f * apothem - lattice->reach - kSlack * lattice->pitch;
+    const Vector2 offset = at - lattice->CentreOf(cell);
+    for (int i = 0; i < 6; ++i) {
+      if (glm::dot(offset, TileLattice::kTowards[i]) < from) continue;
+      const TileLattice::Cell next{cell.q + TileLattice::kSteps[i].q, cell.r + TileLattice::kSteps[i].r};
+      for (const ColliderRecord* r = lattice->At(next); r; r = r->nextInCell) query.Offer(r, *r->object);
+    }
+  }
+  const btVector3 from(o.x, low, o.z);
+  const btVector3 to(o.x, o.y, o.z);
+  for (int list = 0; list < (query.hitTriggers ? 2 : 1); ++list) {
+    for (const ColliderRecord* r : searched_[list]) {
+      const auto* proxy = static_cast<const btDbvtProxy*>(r->object->getBroadphaseHandle());
+      if (!proxy || !proxy->leaf) continue;
+      const btDbvtVolume& box = proxy->leaf->volume;
+      const btVector3& min = box.Mins();
+      const btVector3& max = box.Maxs();
+      if (to.x() < min.x() || to.x() > max.x() || to.z() < min.z() || to.z() > max.z() || to.y() < min.y() ||
+          from.y() > max.y()) {
+        continue;
+      }
+      query.Offer(r, *r->object);
+    }
+  }
 }
 
 uint64_t BulletWorld::StateHash() const {

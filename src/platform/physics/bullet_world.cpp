@@ -9,6 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/physics/bullet_backend.h"
 #include "platform/physics/bullet_convert.h"
+#include "platform/physics/bullet_lattice.h"
 #include "platform/physics/physics.h"
 
 namespace {
@@ -38,6 +39,10 @@ float Damping(float drag, float dt) {
 }  // namespace
 
 std::unique_ptr<PhysicsWorld> CreateBulletWorld() { return std::make_unique<BulletWorld>(); }
+
+std::unique_ptr<PhysicsWorld> CreateBulletWorldWith(const BulletOptions& options) {
+  return std::make_unique<BulletWorld>(options);
+}
 
 // ---------------------------------------------------------------- Bullet world, bodies only
 
@@ -83,7 +88,7 @@ void BodiesOnlyWorld::calculateSimulationIslands() {
   }
 }
 
-BulletWorld::BulletWorld() : tracker_(&BulletWorld::KeyOf) {
+BulletWorld::BulletWorld(const BulletOptions& options) : tracker_(&BulletWorld::KeyOf), options_(options) {
   world_.setGravity(ToBullet(Physics::gravity()));
   world_.setForceUpdateAllAabbs(false);  // static objects update their box only when moved
   broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
@@ -155,6 +160,7 @@ void BulletWorld::Seat(ColliderRecord& record) {
   Collider& collider = *record.collider.get();
   record.size = MeasureShape(collider);
   record.scale = collider.transform().lossyScale();
+  record.trigger = collider.isTrigger();
   BodyRecord* body = BodyAbove(collider.gameObject());
   record.body = body;
   if (body && !body->shape && body->rigidbody.get()->gameObject() == collider.gameObject()) {
@@ -162,6 +168,7 @@ void BulletWorld::Seat(ColliderRecord& record) {
     record.object = body->body.get();
     body->shape = &record;
     RebuildBody(*body);
+    FileForRays(record);
     return;
   }
   record.role = body ? Role::Follower : Role::Static;
@@ -181,10 +188,12 @@ void BulletWorld::Seat(ColliderRecord& record) {
   }
   record.object = object.get();
   record.own = std::move(object);
+  FileForRays(record);
 }
 
 void BulletWorld::Unseat(ColliderRecord& record) {
   if (!record.object) return;
+  UnfileForRays(record);
   BodyRecord* body = record.body;
   record.object = nullptr;
   record.body = nullptr;
@@ -207,6 +216,7 @@ void BulletWorld::ReseatAttached(GameObject& object, const BodyRecord* leaving) 
     ColliderRecord* record = RecordOf(*c);
     if (!record || (leaving && record->body != leaving)) continue;
     if (leaving && record->role == Role::Shape) {
+      if (record->object) UnfileForRays(*record);
       record->object = nullptr;  // the body itself is leaving: nothing to rebuild
       record->body = nullptr;
     } else {
@@ -283,6 +293,7 @@ void BulletWorld::MoveCollider(Collider& collider) {
     return;
   }
   SyncOwnObject(*record);
+  if (record->lattice) RefileForRays(*record);
   if (record->role == Role::Static) WakePartners(*record);
 }
 

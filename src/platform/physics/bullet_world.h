@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/physics/bullet_backend.h"
 #include "platform/physics/bullet_shapes.h"
 #include "platform/physics/contact_tracker.h"
 #include "platform/physics/physics_world.h"
@@ -35,9 +36,11 @@ class BodiesOnlyWorld final : public btDiscreteDynamicsWorld {
   void calculateSimulationIslands() override;
 };
 
+class HexLattice;
+
 class BulletWorld final : public PhysicsWorld {
  public:
-  BulletWorld();
+  explicit BulletWorld(const BulletOptions& options = {});
   ~BulletWorld() override;
 
   void Step(float dt) override;
@@ -63,6 +66,7 @@ class BulletWorld final : public PhysicsWorld {
  private:
   enum class Role { Static, Shape, Follower };
   struct BodyRecord;
+  struct TileLattice;
   struct ColliderRecord {
     Handle<Collider> collider;
     uint64_t key = 0;
@@ -73,6 +77,15 @@ class BulletWorld final : public PhysicsWorld {
     btCollisionObject* object = nullptr;        // in the world: `own` or the body; null if unseated
     ShapeSize size;
     Vector3 scale{1.0f};                        // the object's scale the shape was built for
+    bool trigger = false;                       // as seated
+    // Where straight-down rays find it: a lattice cell (chained with the cell's other tiles),
+    // or the list of colliders searched one by one.
+    TileLattice* lattice = nullptr;
+    int cellQ = 0;
+    int cellR = 0;
+    ColliderRecord* nextInCell = nullptr;
+    Vector2 filedAt{0.0f};  // the centre (x, z) it was filed at
+    size_t searchIndex = 0;  // position in searched_[trigger]
   };
   struct BodyRecord {
     Handle<Rigidbody> rigidbody;
@@ -104,6 +117,16 @@ class BulletWorld final : public PhysicsWorld {
   // This step's touches, in touches_ (kept between steps for its room).
   const std::vector<ContactTracker::Touch>& CollectTouches();
 
+  // Straight-down rays (bullet_lattice.cpp): each seated collider is filed either in its
+  // floor's lattice or in the list searched one by one.
+  struct RayQuery;
+  void FileForRays(ColliderRecord& record);
+  void UnfileForRays(ColliderRecord& record);
+  // After a filed tile moved: it stays in its cell while its centre keeps x and z.
+  void RefileForRays(ColliderRecord& record);
+  bool FileInLattice(ColliderRecord& record);
+  void RaycastDown(RayQuery& query) const;
+
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_{&config_};
   btDbvtBroadphase broadphase_;
@@ -120,4 +143,7 @@ class BulletWorld final : public PhysicsWorld {
   uint64_t nextKey_ = 1;
   int balancedLeaves_ = 0;  // leaves in the broadphase's resting tree at its last rebuild
   btAlignedObjectArray<const btDbvtNode*> rayStack_;  // reused by every ray cast
+  BulletOptions options_;
+  std::vector<std::unique_ptr<TileLattice>> lattices_;
+  std::vector<ColliderRecord*> searched_[2];  // not in a lattice: solid [0] and trigger [1]
 };
