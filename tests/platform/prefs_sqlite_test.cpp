@@ -14,6 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/prefs/sqlite_prefs_store.h"
+#include "platform/prefs/sqlite_store_file.h"
 #include "prefs_temp_dir.h"
 
 namespace {
@@ -188,6 +189,14 @@ INSTANTIATE_TEST_SUITE_P(
                   }
                   fs::resize_file(path, fs::file_size(path) / 2);
                 }},
+        // Cut short by one byte, and down to one byte: SQLite alone reads the first as zeros at
+        // the end and the second as a fresh store, and writes over both.
+        BadFile{"LastByteMissing", "corrupt",
+                [](SqlitePrefsTest& test, const std::string& path) {
+                  test.OpenStore()->Set("Coin", 1234);
+                  fs::resize_file(path, fs::file_size(path) - 1);
+                }},
+        BadFile{"OneByte", "corrupt", [](SqlitePrefsTest&, const std::string& path) { WriteFile(path, "S"); }},
         BadFile{"Zeros", "corrupt", [](SqlitePrefsTest&, const std::string& path) { WriteFile(path, std::string(8192, '\0')); }},
         BadFile{"RandomBytes", "corrupt", [](SqlitePrefsTest&, const std::string& path) { WriteFile(path, RandomBytes(8192)); }},
         BadFile{"OtherSchema", "other-schema",
@@ -199,6 +208,32 @@ INSTANTIATE_TEST_SUITE_P(
                   test.Sql(path, "PRAGMA application_id = 1668443490; PRAGMA user_version = 1; CREATE TABLE other (x);");
                 }}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// Every length a store can be cut to is told from a sound store before anything is read or
+// written, the cut at a page boundary included.
+TEST_F(SqlitePrefsTest, EveryTruncationOfAStoreIsDamage) {
+  {
+    auto store = OpenStore();
+    store->Set("Coin", 1234);
+    for (int i = 0; i < 60; ++i) store->Set("key" + std::to_string(i), std::string(100, 'x'));
+  }
+  const std::string whole = ReadFile(StorePath());
+  ASSERT_GE(whole.size(), 3u * 4096) << "a sample of a few pages";
+  ASSERT_EQ(CheckStoreFile(StorePath(), SqlitePrefsStore::kSchemaVersion).kind, StoreFileCheck::Kind::Ours);
+  // Cut shorter and shorter, a byte at a time; the file's content must stay the cut store's.
+  int silent = 0;
+  for (size_t length = whole.size() - 1; length > 0 && silent <= 5; --length) {
+    fs::resize_file(StorePath(), length);
+    const StoreFileCheck check = CheckStoreFile(StorePath(), SqlitePrefsStore::kSchemaVersion);
+    if (check.kind != StoreFileCheck::Kind::Damaged) {
+      ++silent;
+      ADD_FAILURE() << length << " bytes read as sound: " << check.detail;
+    }
+    if (length % 4096 == 1) ASSERT_EQ(ReadFile(StorePath()), whole.substr(0, length));
+  }
+  ASSERT_FALSE(fs::exists(StorePath() + "-wal"));
+  EXPECT_EQ(silent, 0);
+}
 
 TEST_F(SqlitePrefsTest, DamagedFilesInTheSameSecondAreAllKept) {
   WriteFile(StorePath(), "first damaged file, long enough to not be a database at all........");

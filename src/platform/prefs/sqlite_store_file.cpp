@@ -3,9 +3,11 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -66,6 +68,46 @@ StoreFileCheck Classify(sqlite3* db, int schemaVersion) {
   return {Kind::Ours, ""};
 }
 
+uint32_t BigEndian(const unsigned char* at, int bytes) {
+  uint32_t value = 0;
+  for (int i = 0; i < bytes; ++i) value = value << 8 | at[i];
+  return value;
+}
+
+// A file cut short shows in its size before SQLite reads a page of it: a store is a whole number
+// of pages, and (when no write-ahead log is beside it, which a checkpoint may be copying from)
+// exactly as many as its header counts. SQLite itself would read the missing end as zeros and
+// then write the file back at full length, so the damage would stay. What is wrong, or nullopt.
+std::optional<std::string> CutShort(const std::string& path, bool walBeside) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;  // SQLite's own open says why
+  struct stat info {};
+  unsigned char header[100];
+  const bool stated = fstat(fd, &info) == 0;
+  const ssize_t got = stated && info.st_size >= 100 ? pread(fd, header, sizeof header, 0) : 0;
+  close(fd);
+  if (!stated || info.st_size == 0) return std::nullopt;
+  const auto size = static_cast<uint64_t>(info.st_size);
+  if (got != static_cast<ssize_t>(sizeof header)) {
+    return std::to_string(size) + " bytes, too short for a settings store";
+  }
+  if (std::memcmp(header, "SQLite format 3", 16) != 0) return std::nullopt;  // SQLite names it
+  const uint32_t pageSize = BigEndian(header + 16, 2) == 1 ? 65536 : BigEndian(header + 16, 2);
+  if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) return "a header with a page size of " + std::to_string(pageSize);
+  if (size % pageSize != 0) {
+    return "cut short: " + std::to_string(size) + " bytes, not a whole number of " + std::to_string(pageSize) +
+           "-byte pages";
+  }
+  // The page count is valid when the change counter matches the version it was written for.
+  const uint32_t pages = BigEndian(header + 28, 4);
+  const bool countValid = pages > 0 && BigEndian(header + 24, 4) == BigEndian(header + 92, 4);
+  if (!walBeside && countValid && size / pageSize != pages) {
+    return "cut short: " + std::to_string(size / pageSize) + " pages of the " + std::to_string(pages) +
+           " its header counts";
+  }
+  return std::nullopt;
+}
+
 // `path` as the path part of a file: URI.
 std::string UriPath(const std::string& path) {
   std::string out;
@@ -101,6 +143,9 @@ StoreFileCheck CheckStoreFile(const std::string& path, int schemaVersion) {
   // Without a -wal file the main file is the whole store: read it as immutable, so not even
   // empty -wal/-shm files are left beside it. With one, read through it (it may hold commits).
   const bool walBeside = fs::exists(path + "-wal", ec);
+  if (const auto cut = CutShort(path, walBeside && fs::file_size(path + "-wal", ec) > 0)) {
+    return {StoreFileCheck::Kind::Damaged, *cut};
+  }
   const std::string uri = "file:" + UriPath(path) + (walBeside ? "?mode=ro" : "?mode=ro&immutable=1");
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
