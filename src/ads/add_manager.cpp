@@ -1,7 +1,8 @@
 #include "ads/add_manager.h"
+#include "match/scene_names.h"
 
 void AddManager::Start() {
-  GameObject* holder = GameObject::Find("MAXMANAGER");
+  GameObject* holder = GameObject::Find(SceneName::MAXMANAGER);
   MaxManager = holder ? holder->GetComponent<::MaxManager>() : nullptr;
 }
 

@@ -7,6 +7,7 @@
 
 #include "content/tunables.h"
 #include "match/game_controller.h"
+#include "match/scene_names.h"
 #include "platform/physics/physics.h"
 
 namespace {
@@ -48,7 +49,7 @@ Autopilot::Autopilot(ScriptedInput& input, const Tunables& t, Vector2 screen)
 }
 
 void Autopilot::Steer() {
-  GameObject* player = GameObject::Find("Player");
+  GameObject* player = GameObject::Find(SceneName::Player);
   if (!GameController::gameStarted || !player) {
     LetGo();
     return;

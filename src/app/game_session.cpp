@@ -2,6 +2,7 @@
 
 #include "content/game_statics.h"
 #include "match/game_controller.h"
+#include "match/scene_names.h"
 #include "platform/physics/bullet_backend.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/sdk/dev_sdks.h"
@@ -22,6 +23,6 @@ GameSession::GameSession(const GameSessionOptions& options)
 }
 
 GameController* GameSession::controller() {
-  GameObject* holder = GameObject::Find("GameController");
+  GameObject* holder = GameObject::Find(SceneName::GameController);
   return holder ? holder->GetComponent<GameController>() : nullptr;
 }

@@ -8,6 +8,7 @@
 #include "bots/bot.h"
 #include "content/ui_content.h"
 #include "match/game_controller.h"
+#include "match/scene_names.h"
 #include "match/standings.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
@@ -72,7 +73,7 @@ constexpr float kRestSpeed = 0.05f;
 bool SensesAirborne(const GameObject& character) {
   if (const auto* bot = character.GetComponent<Bot>()) return bot->isOnAir();
   if (const auto* controller = character.GetComponent<PlayerController>()) return controller->onAir;
-  const Handle<GameObject> gm = GameObject::Find("GameManager");
+  const Handle<GameObject> gm = GameObject::Find(SceneName::GameManager);
   const auto* manager = gm ? gm->GetComponent<PlayerManager>() : nullptr;
   return manager && !manager->grounded;
 }
@@ -100,7 +101,7 @@ bool MatchRunner::Play(MatchReport& report, std::string& error) {
   const int difficulty = Stored::Difficult.Get();
   report.difficulty = difficulty >= 0 && difficulty <= 1 ? difficulty : 2;  // as the bots count it
   report.coinBalanceBefore = Stored::Coin.Get();
-  const Handle<GameObject> player = GameObject::Find("Player");
+  const Handle<GameObject> player = GameObject::Find(SceneName::Player);
   const auto coins = std::make_shared<int>(0);
   if (player) player->AddComponent<CoinPickupCounter>(coins);
 
@@ -122,7 +123,7 @@ bool MatchRunner::Play(MatchReport& report, std::string& error) {
     Record(report);
   };
 
-  if (!PressButton(kStartButton)) {
+  if (!PressButton(SceneName::StartButton)) {
     error = "the start control could not be pressed";
     return false;
   }
@@ -226,7 +227,7 @@ bool MatchRunner::NextLevel(std::string& error) {
   const auto limitFrames = static_cast<uint64_t>(kNextLevelLimitSeconds / options_.frameSeconds);
   bool pressed = false;
   for (uint64_t frame = 0; frame < limitFrames; ++frame) {
-    if (frame % retryFrames == 0) pressed = PressButton(kNextLevelButton) || pressed;
+    if (frame % retryFrames == 0) pressed = PressButton(SceneName::NextLevel) || pressed;
     Frame();
     if (session_.engine().sceneLoads() > loads) return true;
   }

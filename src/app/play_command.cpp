@@ -11,6 +11,7 @@
 #include "app/recording/recording_file.h"
 #include "content/assets.h"
 #include "match/game_controller.h"
+#include "match/scene_names.h"
 #include "platform/core/random.h"
 #include "platform/prefs/desktop_settings.h"
 #include "platform/window/window_loop.h"
@@ -90,7 +91,7 @@ int RunPlay(const CommonOptions& options, const std::vector<std::string>& args) 
     // Where the player stands once the scene has started (its start hooks ran in frame 0).
     std::optional<Vector3> start;
     auto notePlayer = [&start](int frame) {
-      const GameObject* player = frame == 1 ? GameObject::Find("Player") : nullptr;
+      const GameObject* player = frame == 1 ? GameObject::Find(SceneName::Player) : nullptr;
       if (player) start = player->transform().position();
     };
     WindowLoopOptions loop{.screenshotDir = (std::filesystem::path(options.dataDir) / "screenshots").string(),
@@ -119,7 +120,7 @@ int RunPlay(const CommonOptions& options, const std::vector<std::string>& args) 
       std::printf("recorded into %s: %s\n", o.record.c_str(), EndStateText(end).c_str());
     }
     if (o.printPlayer) {
-      const GameObject* player = GameObject::Find("Player");
+      const GameObject* player = GameObject::Find(SceneName::Player);
       std::printf("player start: %s\n", start ? Vector3Text(*start).c_str() : "none");
       std::printf("player position: %s\n", player ? Vector3Text(player->transform().position()).c_str() : "none");
     }

@@ -19,6 +19,7 @@
 #include "app/data_dir.h"
 #include "app/game_session.h"
 #include "match/game_controller.h"
+#include "match/scene_names.h"
 #include "match/stored_keys.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/render/mesh_renderer.h"
@@ -215,12 +216,12 @@ nlohmann::json Dump(const Step& step, Engine& engine, const std::map<std::string
   bool endPanel = false;
   engine.ForEachObject([&](GameObject& object) {
     if (!object.activeInHierarchy()) return;
-    if (object.name() == "EndPanel") endPanel = true;
+    if (object.name() == SceneName::EndPanel) endPanel = true;
     const Text* text = object.GetComponent<Text>();
     if (text && !labels.contains(object.name())) labels[object.name()] = text->text;
   });
   nlohmann::json player = nullptr;
-  if (const GameObject* p = GameObject::Find("Player")) {
+  if (const GameObject* p = GameObject::Find(SceneName::Player)) {
     const Vector3 at = p->transform().position();
     player = {at.x, at.y, at.z};
   }
@@ -234,7 +235,7 @@ nlohmann::json Dump(const Step& step, Engine& engine, const std::map<std::string
           {"coin", Stored::Coin.Get()},
           {"player_name", Stored::PlayerName.Get()},
           {"player", player},
-          {"player_look", PlayerLook(GameObject::Find("Player"))},
+          {"player_look", PlayerLook(GameObject::Find(SceneName::Player))},
           {"stored_changes", StoredChanges(storedAtStart)},
           {"end_panel", endPanel},
           {"labels", labels}};

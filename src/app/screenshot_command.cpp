@@ -19,6 +19,7 @@
 #include "content/menu_content.h"
 #include "content/ui_content.h"
 #include "match/game_controller.h"
+#include "match/scene_names.h"
 #include "match/stored_keys.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/render/render_target.h"
@@ -78,7 +79,7 @@ bool PlayTo(GameSession& session, View view, const Vector2& size, std::string& e
   for (int i = 0; i < 30; ++i) session.Frame(kFrame);  // the scene's start hooks, and it settles
   if (view == View::Menu) return true;
   if (view == View::Ad) {  // the menu's gift, a second into its ad
-    if (!PressButton(kGiftButton)) {
+    if (!PressButton(SceneName::GiftButton)) {
       error = "the gift could not be pressed";
       return false;
     }
@@ -86,15 +87,15 @@ bool PlayTo(GameSession& session, View view, const Vector2& size, std::string& e
     return true;
   }
   if (view == View::ShopAnimal || view == View::ShopSkins || view == View::ShopFaces) {
-    const char* tab = view == View::ShopSkins ? "SkinsTab" : view == View::ShopFaces ? "FacesTab" : nullptr;
-    if (!PressButton(kShopButton) || (tab && !PressButton(tab))) {
+    const char* tab = view == View::ShopSkins ? SceneName::ShopTabs[1] : view == View::ShopFaces ? SceneName::ShopTabs[2] : nullptr;
+    if (!PressButton(SceneName::ShopButton) || (tab && !PressButton(tab))) {
       error = "the shop could not be opened";
       return false;
     }
     for (int i = 0; i < 3; ++i) session.Frame(kFrame);  // the figures take their places
     return true;
   }
-  if (!PressButton(kStartButton)) {
+  if (!PressButton(SceneName::StartButton)) {
     error = "the start control could not be pressed";
     return false;
   }

@@ -1,13 +1,14 @@
 #include "bots/leftover_tiles.h"
 
 #include "floor/tile_fade.h"
+#include "match/scene_names.h"
 #include "platform/core/engine.h"
 
 void LeftoverTiles::TakeOver(std::vector<Handle<GameObject>> currentCol, std::vector<float> counters,
                              std::vector<Handle<GameObject>> DestroyableObject, std::vector<float> sinkDeadlines) {
   if (currentCol.empty() && DestroyableObject.empty()) return;
-  GameObject* holder = GameObject::Find("LeftoverTiles");
-  if (!holder) holder = Engine::current().CreateGameObject("LeftoverTiles");
+  GameObject* holder = GameObject::Find(SceneName::LeftoverTiles);
+  if (!holder) holder = Engine::current().CreateGameObject(SceneName::LeftoverTiles);
   auto* leftover = holder->GetComponent<LeftoverTiles>();
   if (!leftover) leftover = holder->AddComponent<LeftoverTiles>();
 

@@ -3,11 +3,12 @@
 #include "ads/add_manager.h"
 #include "ads/max_manager.h"
 #include "ads/tenjin_manager.h"
+#include "match/scene_names.h"
 
 void BuildAds(Engine& engine, const SceneUi& ui) {
   // A reloaded scene brings a copy of the ad manager, which removes itself in favour of the first.
-  engine.CreateGameObject("MAXMANAGER")->AddComponent<MaxManager>();
-  engine.CreateGameObject("TenjinManager")->AddComponent<TenjinManager>();
+  engine.CreateGameObject(SceneName::MAXMANAGER)->AddComponent<MaxManager>();
+  engine.CreateGameObject(SceneName::TenjinManager)->AddComponent<TenjinManager>();
 
   auto* buttons = engine.CreateGameObject("AddManager")->AddComponent<AddManager>();
   const Handle<AddManager> self = buttons;
@@ -16,7 +17,7 @@ void BuildAds(Engine& engine, const SceneUi& ui) {
       if (AddManager* a = self.get()) (a->*operation)();
     });
   };
-  bind(kGiftButton, &AddManager::menuGift);
-  bind(kRewardAdButton, &AddManager::doubleGiftCoin);
-  bind(kNextLevelButton, &AddManager::NoThanks);
+  bind(SceneName::GiftButton, &AddManager::menuGift);
+  bind(SceneName::RewardAd, &AddManager::doubleGiftCoin);
+  bind(SceneName::NextLevel, &AddManager::NoThanks);
 }

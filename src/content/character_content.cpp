@@ -4,6 +4,7 @@
 
 #include "content/name_tag_content.h"
 #include "content/tunables.h"
+#include "match/scene_names.h"
 #include "platform/ui/world_marker.h"
 #include "player/hex_destroyer.h"
 #include "match/name_tag.h"
@@ -108,13 +109,13 @@ void AddBody(GameObject* character, const Body& b) {
 }
 
 PlayerManager* FindHolder(Engine& engine) {
-  GameObject* gm = engine.Find("GameManager");
+  GameObject* gm = engine.Find(SceneName::GameManager);
   return gm ? gm->GetComponent<PlayerManager>() : nullptr;
 }
 
 // The on-screen joystick under the UI's canvas, hidden until the menu shows it as play begins.
 Joystick* BuildJoystick(Engine& engine) {
-  GameObject* joystick = engine.CreateGameObject("Variable Joystick", engine.Find("Canvas"));
+  GameObject* joystick = engine.CreateGameObject("Variable Joystick", engine.Find(SceneName::Canvas));
   auto* rect = joystick->AddComponent<UIRect>();  // drags may start anywhere in the lower half
   rect->anchorMin = Vector2(0.0f, 0.0f);
   rect->anchorMax = Vector2(1.0f, 0.5f);
@@ -228,7 +229,7 @@ GameObject* BuildPlayer(Engine& engine, PlayerBuild build, const MatchUi& ui) {
   const Tunables t = Tunables::Load("player");
   const Body body = ReadBody(t);
 
-  GameObject* player = engine.CreateGameObject("Player");
+  GameObject* player = engine.CreateGameObject(SceneName::Player);
   player->SetTag("Player");
   BuildModelHolder(engine, player, body.footLift);
   AddBody(player, body);
@@ -256,7 +257,7 @@ GameObject* BuildPlayer(Engine& engine, PlayerBuild build, const MatchUi& ui) {
 
 GameObject* BuildGameManager(Engine& engine) {
   const Tunables t = Tunables::Load("player");
-  GameObject* gm = engine.CreateGameObject("GameManager");
+  GameObject* gm = engine.CreateGameObject(SceneName::GameManager);
   auto* holder = gm->AddComponent<PlayerManager>();
   holder->speed = t.Get(tunable::player::kDragSpeed);
   const CharacterLooks& looks = Looks();
@@ -275,7 +276,7 @@ GameObject* BuildMatchCamera(Engine& engine, const Vector3& target) {
   const Tunables t = Tunables::Load("player");
   const Vector3 offset(t.Get(tunable::player::kCameraOffsetX), t.Get(tunable::player::kCameraOffsetY),
                        t.Get(tunable::player::kCameraOffsetZ));
-  GameObject* camera = engine.CreateGameObject("Main Camera");
+  GameObject* camera = engine.CreateGameObject(SceneName::MainCamera);
   camera->SetTag("MainCamera");
   camera->AddComponent<Camera>();
   camera->transform().SetPosition(target + offset);

@@ -5,6 +5,7 @@
 #include "content/tunables.h"
 #include "floor/coin.h"
 #include "floor/hex_control.h"
+#include "match/scene_names.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
@@ -24,7 +25,7 @@ GameObject* BuildCoinTemplate(Engine& engine) {
 
 GameObject* AddCoinSpawner(Engine& engine, GameObject* coinTemplate) {
   const Tunables tunables = Tunables::Load("floor");
-  GameObject* coins = engine.CreateGameObject("Coins");
+  GameObject* coins = engine.CreateGameObject(SceneName::Coins);
   auto* control = coins->AddComponent<HexControl>();
   control->coin = coinTemplate;
   control->coinCount = tunables.Get(tunable::floor::kCoinCount);

@@ -14,6 +14,7 @@
 #include "content/tunables.h"
 #include "content/upgrades_content.h"
 #include "content/ui_content.h"
+#include "match/scene_names.h"
 #include "player/hex_destroyer.h"
 #include "match/game_controller.h"
 #include "match/stored_keys.h"
@@ -34,18 +35,18 @@ GameObject* BuildLight(Engine& engine, const Tunables& tunables) {
 // single-behaviour player has no such breaker, so a breaker of its own, touching nothing,
 // does that part alone; otherwise a player could wait out the match on the platform.
 void BuildStartPlatformBreaker(Engine& engine) {
-  engine.CreateGameObject("StartPlatformBreaker")->AddComponent<HexDestroyer>();
+  engine.CreateGameObject(SceneName::StartPlatformBreaker)->AddComponent<HexDestroyer>();
 }
 
 // Finishes the break-up of the tiles a bot leaves behind when it falls; there from the start,
 // so it takes the tiles on in the very frame of the fall.
 void BuildLeftoverTiles(Engine& engine) {
-  engine.CreateGameObject("LeftoverTiles")->AddComponent<LeftoverTiles>();
+  engine.CreateGameObject(SceneName::LeftoverTiles)->AddComponent<LeftoverTiles>();
 }
 
 GameController* BuildController(Engine& engine, const Tunables& tunables, const LevelsContent& levels,
                                 const SceneUi& ui, SystemRandom* spawnShuffle) {
-  GameObject* holder = engine.CreateGameObject("GameController");
+  GameObject* holder = engine.CreateGameObject(SceneName::GameController);
   auto* music = holder->AddComponent<AudioSource>();
   music->SetLoop(tunables.Get(tunable::match::kMusicLoop));
   GameObject* hexSound = engine.CreateGameObject("HexSound", holder);
@@ -93,7 +94,7 @@ void BuildGameScene(Engine& engine, const SceneOptions& options) {
   GameController* controller = BuildController(engine, tunables, levels, ui, options.spawnShuffle);
   GameObject* player = BuildPlayer(engine, options.playerBuild, ui.match);
   BuildMenu(engine, ui, camera);
-  BuildUpgradesPanel(engine, GameObject::Find(kUpgradesAnchor));
+  BuildUpgradesPanel(engine, GameObject::Find(SceneName::UpgradesAnchor));
   RaisePanels(ui);
   const std::vector<GameObject*> bots = BuildBots(engine, BotUi(ui.match), player);
   controller->characters.push_back(player);

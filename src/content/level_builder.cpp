@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "floor/hex_destroy_anim.h"
+#include "match/scene_names.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
@@ -60,7 +61,7 @@ GameObject* BuildLevel(Engine& engine, const LevelLayout& layout, GameObject* pa
   }
 
   // Not tagged "Hex", so nobody claims these tiles during the countdown.
-  GameObject* platform = engine.CreateGameObject("StartPlatform", level);
+  GameObject* platform = engine.CreateGameObject(SceneName::StartPlatform, level);
   platform->AddComponent<HexLattice>()->SetPitch(layout.pitch);
   AddTiles(engine, platform, layout.startPlatform.tiles, layout.tileColliderRadius,
            std::make_shared<Material>("StartPlatform", layout.startPlatform.color), "Untagged", false);

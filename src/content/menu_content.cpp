@@ -7,6 +7,7 @@
 #include "content/tunables.h"
 #include "content/ui_pieces.h"
 #include "match/game_controller.h"
+#include "match/scene_names.h"
 #include "match/stored_keys.h"
 #include "menu/market_controller.h"
 #include "menu/menu.h"
@@ -95,17 +96,17 @@ Text* BuildCoinBar(Engine& engine, GameObject* canvas) {
 
 // The title, Play, Shop and the gift over the start platform, and a place for the upgrades.
 GameObject* BuildHome(Engine& engine, GameObject* startPanel) {
-  GameObject* home = Rect(engine, kMenuHome, startPanel, kFill);
+  GameObject* home = Rect(engine, SceneName::MenuHome, startPanel, kFill);
   Text* shadow = Label(engine, "TitleShadow", home, At({0.5f, 1.0f}, {900, 140}, {5, -100}), "CRUMBLE", 112.0f);
   shadow->color = Color(0.35f, 0.12f, 0.05f, 0.85f);
   Text* title = Label(engine, "Title", home, At({0.5f, 1.0f}, {900, 140}, {0, -94}), "CRUMBLE", 112.0f);
   title->color = Color(1.0f, 0.84f, 0.22f, 1.0f);
   Label(engine, "Tagline", home, At({0.5f, 1.0f}, {900, 40}, {0, -170}), "the floor breaks - last one standing wins",
         26.0f);
-  GameObject* shop = ButtonObject(engine, kShopButton, home, At({0.0f, 0.5f}, {150, 150}, {120, -30}), "SHOP", kShopColor);
+  GameObject* shop = ButtonObject(engine, SceneName::ShopButton, home, At({0.0f, 0.5f}, {150, 150}, {120, -30}), "SHOP", kShopColor);
   shop->GetComponent<Image>()->sprite = "round";
   if (auto* caption = shop->GetChild(0)->GetComponent<Text>()) caption->fontSize = 32.0f;
-  Rect(engine, kUpgradesAnchor, home, At({1.0f, 0.0f}, {420, 170}, {-230, 110}));
+  Rect(engine, SceneName::UpgradesAnchor, home, At({1.0f, 0.0f}, {420, 170}, {-230, 110}));
   return home;
 }
 
@@ -239,7 +240,7 @@ void BuildMenu(Engine& engine, const SceneUi& ui, GameObject* mainCamera) {
   const CharacterLooks& looks = Looks();
   const size_t skinCount = looks.skinNames.size(), faceCount = looks.faceNames.size();
 
-  GameObject* holder = engine.CreateGameObject("Menu");
+  GameObject* holder = engine.CreateGameObject(SceneName::Menu);
   auto* menu = holder->AddComponent<Menu>();
   const Handle<Menu> m = menu;
 
@@ -251,16 +252,16 @@ void BuildMenu(Engine& engine, const SceneUi& ui, GameObject* mainCamera) {
   menu->coinText = BuildCoinBar(engine, canvas);
   menu->gameCoinText = ui.match.coinText;
   menu->StartText = BuildCountdown(engine, canvas);
-  menu->shopButton = GameObject::Find(kShopButton);
+  menu->shopButton = GameObject::Find(SceneName::ShopButton);
   Bind(menu->shopButton.get(), m, &Menu::Shop);
   // Play: the menu's countdown runs beside the match's, and the home screen gives way to the
   // match's own labels.
   GameObject* inGame = ui.match.inGamePanel.get();
   if (inGame) inGame->SetActive(false);
   const std::vector<Handle<GameObject>> hiddenAtPlay = {home, menu->coinText->gameObject()->parent(),
-                                                        GameObject::Find(kStartButton), GameObject::Find("GiftButton")};
+                                                        GameObject::Find(SceneName::StartButton), GameObject::Find(SceneName::GiftButton)};
   const Handle<GameObject> hud = inGame;
-  OnClick(GameObject::Find(kStartButton), [m, hiddenAtPlay, hud] {
+  OnClick(GameObject::Find(SceneName::StartButton), [m, hiddenAtPlay, hud] {
     if (Menu* menuNow = m.get()) menuNow->Play();
     for (const Handle<GameObject>& hidden : hiddenAtPlay) {
       if (GameObject* o = hidden.get()) o->SetActive(false);
@@ -273,7 +274,7 @@ void BuildMenu(Engine& engine, const SceneUi& ui, GameObject* mainCamera) {
   stage->transform().SetPosition(kStage);
   stage->transform().SetEulerAngles({0.0f, -90.0f, 0.0f});  // its forward (+z) points along world -x
   StageBlock(engine, "Backdrop", stage, MeshKind::Box, {0, 4, 14}, {80, 30, 0.5f}, Color(0.22f, 0.16f, 0.42f, 1.0f));
-  GameObject* camObject = engine.CreateGameObject("ShopCamera", stage);
+  GameObject* camObject = engine.CreateGameObject(SceneName::ShopCamera, stage);
   camObject->transform().SetLocalPosition({0.0f, 1.6f, 0.0f});
   auto* shopCamera = camObject->AddComponent<Camera>();
   shopCamera->fieldOfView = 40.0f;
@@ -282,7 +283,7 @@ void BuildMenu(Engine& engine, const SceneUi& ui, GameObject* mainCamera) {
   camObject->SetActive(false);
   menu->cam = camObject;
 
-  GameObject* shop = Rect(engine, kShopMenu, canvas, kFill);
+  GameObject* shop = Rect(engine, SceneName::ShopMenu, canvas, kFill);
   menu->shopMenu = shop;
   Label(engine, "ShopTitle", shop, At({0.25f, 1.0f}, {400, 80}, {0, -52}), "SHOP", 64.0f)->color =
       Color(1.0f, 0.84f, 0.22f, 1.0f);
@@ -297,19 +298,18 @@ void BuildMenu(Engine& engine, const SceneUi& ui, GameObject* mainCamera) {
   figures->figures.push_back({previewCard.slot, previewSpot->GetComponent<UIRect>(), nullptr, 9.0f, 0.62f, true});
 
   GameObject* frame = Rect(engine, "ShopFrame", shop, {{0.5f, 0.0f}, {1.0f, 1.0f}, {8, 16}, {-16, -182}});
-  GameObject* close = ButtonObject(engine, kCloseShopButton, shop, At({1.0f, 1.0f}, {64, 64}, {-48, -148}), "X",
+  GameObject* close = ButtonObject(engine, SceneName::CloseShop, shop, At({1.0f, 1.0f}, {64, 64}, {-48, -148}), "X",
                                    Color(0.92f, 0.3f, 0.3f, 1.0f));
   close->GetComponent<Image>()->sprite = "round";
   Bind(close, m, &Menu::Close);
 
   menu->Buttoncolors = {Color(0.55f, 0.55f, 0.62f, 1.0f), Color(1.0f)};
-  const char* tabNames[3] = {"AnimalTab", "SkinsTab", "FacesTab"};
   const char* tabCaptions[3] = {"ANIMAL", "SKINS", "FACES"};
   void (Menu::*tabOps[3])() = {&Menu::AnimalTypeMenuButton, &Menu::SkinMenuButton, &Menu::FaceMenuButton};
   const size_t cardCounts[3] = {static_cast<size_t>(kAnimalCount), skinCount, faceCount};
   const char* panelNames[3] = {"AnimalPanel", "SkinPanel", "FacePanel"};
   for (int p = 0; p < 3; ++p) {
-    GameObject* tab = ButtonObject(engine, tabNames[p], frame, At({0.0f, 1.0f}, {170, 56}, {94 + 180.0f * p, 36}),
+    GameObject* tab = ButtonObject(engine, SceneName::ShopTabs[p], frame, At({0.0f, 1.0f}, {170, 56}, {94 + 180.0f * p, 36}),
                                    tabCaptions[p]);
     menu->PanelButtons.push_back(tab);
     Bind(tab, m, tabOps[p]);

@@ -7,12 +7,6 @@
 #include "content/ui_content.h"
 #include "platform/core/engine.h"
 
-// Names of the menu's controls and places, for tools, tests and the panels others add.
-inline constexpr const char* kShopButton = "ShopButton";
-inline constexpr const char* kCloseShopButton = "CloseShop";
-inline constexpr const char* kMenuHome = "MenuHome";            // title and home buttons, hidden at Play
-inline constexpr const char* kUpgradesAnchor = "UpgradesAnchor";  // the upgrades panel goes under it
-inline constexpr const char* kShopMenu = "ShopMenu";
 // Tab, card and button names: "AnimalTab", "SkinsTab", "FacesTab"; "SkinBuy3", "SkinSelect3",
 // "SkinPreview3", "FaceBuy2", ...; "AnimalSelect1".
 

@@ -7,6 +7,7 @@
 #include "content/ui_pieces.h"
 #include "match/game_controller.h"
 #include "match/hud_labels.h"
+#include "match/scene_names.h"
 #include "platform/anim/animator.h"
 #include "match/stored_keys.h"
 
@@ -55,25 +56,25 @@ void BindButton(GameObject* root, const std::string& name, std::function<void()>
 
 SceneUi BuildUi(Engine& engine) {
   SceneUi ui;
-  GameObject* canvas = Rect(engine, "Canvas", nullptr, kFill);
+  GameObject* canvas = Rect(engine, SceneName::Canvas, nullptr, kFill);
   ui.canvas = canvas;
 
   // Start panel: the countdown (a label and its shadow) over the start and gift controls.
-  GameObject* start = Rect(engine, "StartPanel", canvas, kFill);
+  GameObject* start = Rect(engine, SceneName::StartPanel, canvas, kFill);
   ui.startPanel = start;
   ui.counterText2 = Label(engine, "CounterText2", start, At({0.5f, 0.62f}, {600, 140}, {4, -4}), "", 96.0f);
   ui.counterText2->color = Color(0.0f, 0.0f, 0.0f, 0.6f);
   ui.counterText = Label(engine, "CounterText", start, At({0.5f, 0.62f}, {600, 140}), "", 96.0f);
-  GameObject* play = ButtonObject(engine, kStartButton, start, At({0.5f, 0.0f}, {380, 110}, {0, 100}), "PLAY",
+  GameObject* play = ButtonObject(engine, SceneName::StartButton, start, At({0.5f, 0.0f}, {380, 110}, {0, 100}), "PLAY",
                                   Color(0.36f, 0.82f, 0.30f, 1.0f));
   play->GetChild(0)->GetComponent<Text>()->fontSize = 52.0f;
   play->GetComponent<Button>()->defaultFocus = true;
-  GameObject* gift = ButtonObject(engine, kGiftButton, start, At({1.0f, 0.5f}, {150, 150}, {-120, -30}), "GIFT\n+200",
+  GameObject* gift = ButtonObject(engine, SceneName::GiftButton, start, At({1.0f, 0.5f}, {150, 150}, {-120, -30}), "GIFT\n+200",
                                   Color(0.95f, 0.35f, 0.45f, 1.0f));
   gift->GetComponent<Image>()->sprite = "round";
 
   // In-game panel: the coin balance and how many characters still stand.
-  GameObject* inGame = Rect(engine, "InGamePanel", canvas, kFill);
+  GameObject* inGame = Rect(engine, SceneName::InGamePanel, canvas, kFill);
   ui.match.inGamePanel = inGame;
   ui.match.coinText = CoinBadge(engine, "CoinBadge", inGame, At({1.0f, 1.0f}, {220, 64}, {-130, -48}), "CoinText");
   Label(engine, "LeftText", inGame, At({0.5f, 1.0f}, {240, 50}, {0, -45}), "", 30.0f)
@@ -83,7 +84,7 @@ SceneUi BuildUi(Engine& engine) {
   // whatever the camera shows behind it. One result line (the place is in it), the time, the
   // coins, then the two ways on. The place labels stay wired for the lava handling, unshown:
   // the result line already says the place.
-  GameObject* end = Rect(engine, "EndPanel", canvas, kFill);
+  GameObject* end = Rect(engine, SceneName::EndPanel, canvas, kFill);
   end->AddComponent<Image>()->color = Color(0.02f, 0.02f, 0.06f, 0.7f);
   ui.match.endPanel = end;
   GameObject* card = Panel(engine, "EndCard", end, At({0.5f, 0.5f}, {640, 660}));
@@ -100,8 +101,8 @@ SceneUi BuildUi(Engine& engine) {
   ui.timeText = Label(engine, "TimeText", card, At({0.5f, 1.0f}, {300, 50}, {0, -200}), "00:00", 36.0f);
   BuildCoinSummary(engine, card, ui.match);
   CoinBadge(engine, "EndCoinBadge", card, At({0.5f, 1.0f}, {220, 64}, {0, -390}), "EndCoinText");
-  ButtonObject(engine, kRewardAdButton, card, At({0.5f, 0.0f}, {360, 80}, {0, 170}), "2X COINS");
-  ButtonObject(engine, kNextLevelButton, card, At({0.5f, 0.0f}, {360, 70}, {0, 70}), "NEXT LEVEL")
+  ButtonObject(engine, SceneName::RewardAd, card, At({0.5f, 0.0f}, {360, 80}, {0, 170}), "2X COINS");
+  ButtonObject(engine, SceneName::NextLevel, card, At({0.5f, 0.0f}, {360, 70}, {0, 70}), "NEXT LEVEL")
       ->GetComponent<Button>()->defaultFocus = true;
   end->SetActive(false);
 
@@ -126,7 +127,7 @@ SceneUi BuildUi(Engine& engine) {
 
   // Shown once a write of the stored settings failed, over every screen, for as long as the game
   // runs: whatever the player does next may not be kept either.
-  Text* notice = Label(engine, kSaveNotice, canvas, At({0.5f, 1.0f}, {900, 44}, {0, -110}), "", 26.0f);
+  Text* notice = Label(engine, SceneName::SaveNotice, canvas, At({0.5f, 1.0f}, {900, 44}, {0, -110}), "", 26.0f);
   notice->color = Color(1.0f, 0.45f, 0.35f, 1.0f);
   notice->gameObject()->AddComponent<SaveNotice>();
   ui.saveNotice = notice->gameObject();
@@ -158,7 +159,7 @@ void ConnectController(const SceneUi& ui, GameController& controller) {
   GameObject* root = ui.canvas.get();
   if (!root) return;
   const Handle<GameController> c = &controller;
-  Bind(root, kStartButton, c, &GameController::Counter);
+  Bind(root, SceneName::StartButton, c, &GameController::Counter);
   Bind(root, "SettingsButton", c, &GameController::Settings);
   Bind(root, "SetNameButton", c, &GameController::SetPlayerName);
   // FIRST LEVEL stores level 0 and goes there at once; a match running now is given up.

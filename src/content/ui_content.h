@@ -26,13 +26,6 @@ struct SceneUi {
   MatchUi match;                     // what the characters' lava handling writes
 };
 
-// Names of the controls.
-inline constexpr const char* kStartButton = "StartButton";
-inline constexpr const char* kNextLevelButton = "NextLevel";
-inline constexpr const char* kRewardAdButton = "RewardAd";
-inline constexpr const char* kGiftButton = "GiftButton";
-inline constexpr const char* kSaveNotice = "SaveNotice";
-
 // Builds the UI under a "Canvas" root; the end panel starts hidden, the rest shown. The end
 // panel's coin row (coins picked up this match, bonus, total) is filled in by the player's fall
 // or win, in either build.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/ui_pieces.h"
+#include "match/scene_names.h"
 #include "menu/power_ups.h"
 
 namespace {
@@ -41,7 +42,7 @@ PowerUps* BuildUpgradesPanel(Engine& engine, GameObject* parent) {
     Label(engine, "Caption", panel, At({x, 1.0f}, {130, 26}, {0, -56}), c.title, 20.0f);
     powerUps->levelTexts[i] = Label(engine, c.levelName, panel, At({x, 1.0f}, {130, 34}, {0, -86}), "", 30.0f);
     // The button: its first child is the price, its second the coin beside it (both dim with it).
-    GameObject* button = ButtonObject(engine, kUpgradeButtons[k], panel, At({x, 0.0f}, {124, 48}, {0, 34}), "");
+    GameObject* button = ButtonObject(engine, SceneName::UpgradeButtons[k], panel, At({x, 0.0f}, {124, 48}, {0, 34}), "");
     powerUps->costTexts[i] = CoinFigure(engine, c.costName, button, 24.0f, 26.0f);
     powerUps->Buttons[i] = button;
     OnClick(button, [self, buy = c.buy] {

@@ -6,9 +6,6 @@
 
 class PowerUps;
 
-// Names of the controls, by upgrade index (Speed, Power, Boost).
-inline constexpr const char* kUpgradeButtons[] = {"SpeedUpButton", "PowerUpButton", "BoostUpButton"};
-
 // Builds the panel filling `parent` (the menu's place for it), with its PowerUps behaviour wired
 // and its buttons bound.
 PowerUps* BuildUpgradesPanel(Engine& engine, GameObject* parent);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "match/scene_names.h"
 #include "platform/core/engine.h"
 
 void HexControl::Start() {
@@ -20,7 +21,7 @@ void HexControl::SpawnCoin() {
     if (std::find(hexs.begin(), hexs.end(), tile) != hexs.end()) continue;  // a lost draw
 
     GameObject* copy = Instantiate(*coin, tile->transform().position() + vec3::kUp, kIdentityRotation);
-    copy->SetParent(GameObject::Find("Coins"), true);
+    copy->SetParent(GameObject::Find(SceneName::Coins), true);
     hexs.push_back(tile);
   }
 }

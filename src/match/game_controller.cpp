@@ -1,6 +1,7 @@
 #include "match/game_controller.h"
 
 #include "match/ad_requests.h"
+#include "match/scene_names.h"
 #include "match/standings.h"
 #include "match/stored_keys.h"
 #include "platform/core/log.h"
@@ -19,7 +20,7 @@ int GameController::StoredLevel() {
 }
 
 void GameController::Start() {
-  gm = GameObject::Find("GameManager");
+  gm = GameObject::Find(SceneName::GameManager);
   if (Stored::GetName.Get() != 1) SetRandomPlayerName();
 
   aSource = GetComponent<AudioSource>();
@@ -137,7 +138,7 @@ void GameController::NextLevelOkay() {
 }
 
 void GameController::AskForAd(const std::string& placement, bool rewarded) {
-  GameObject* holder = GameObject::Find("MAXMANAGER");
+  GameObject* holder = GameObject::Find(SceneName::MAXMANAGER);
   if (!holder) return;
   auto* ads = holder->GetComponent<AdRequests>();
   if (!ads) return;

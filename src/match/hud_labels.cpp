@@ -4,6 +4,7 @@
 #include <string>
 
 #include "match/game_controller.h"
+#include "match/scene_names.h"
 #include "match/standings.h"
 #include "match/stored_keys.h"
 #include "platform/prefs/prefs_store.h"
@@ -15,7 +16,7 @@ void CoinBalanceLabel::Update() {
 void StandingCounter::Update() {
   auto* label = GetComponent<Text>();
   if (!label) return;
-  const GameObject* holder = GameObject::Find("GameController");
+  const GameObject* holder = GameObject::Find(SceneName::GameController);
   const auto* controller = holder ? holder->GetComponent<GameController>() : nullptr;
   if (!GameController::gameStarted || !controller) {
     label->text.clear();

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "match/game_controller.h"
+#include "match/scene_names.h"
 #include "match/stored_keys.h"
 
 int Standings::TakePlace(const std::string& name, bool isPlayer) {
@@ -31,7 +32,7 @@ std::string Standings::FinishingTimeText(float timer) {
 
 void Standings::WriteTimeText(float timer) {
   GameController::gameStarted = false;
-  GameObject* holder = GameObject::Find("GameController");
+  GameObject* holder = GameObject::Find(SceneName::GameController);
   if (!holder) return;
   if (auto* controller = holder->GetComponent<GameController>()) {
     SetText(controller->timeText, FinishingTimeText(timer));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "match/scene_names.h"
 #include "match/stored_keys.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
@@ -203,7 +204,7 @@ void Menu::LatePlay() {
     if (auto* controller = player->GetComponent<PlayerController>()) joystick = controller->variableJoystick.get();
   }
   if (!joystick) {
-    GameObject* gm = GameObject::Find("GameManager");
+    GameObject* gm = GameObject::Find(SceneName::GameManager);
     const auto* holder = gm ? gm->GetComponent<PlayerManager>() : nullptr;
     if (holder) joystick = holder->joystick.get();
   }
@@ -405,11 +406,11 @@ void Menu::SelectAnimalType(int index) {
   Stored::AnimalAvatar.Set(index);
   if (!choice.Commit()) return;
   currentCharacterIndex = index;
-  if (GameObject* player = GameObject::Find("Player")) {
+  if (GameObject* player = GameObject::Find(SceneName::Player)) {
     if (auto* skin = player->GetComponent<PlayerSkin>()) skin->SetSkin();
   }
-  GameObject* player = GameObject::Find("Player");
-  GameObject* gm = GameObject::Find("GameManager");
+  GameObject* player = GameObject::Find(SceneName::Player);
+  GameObject* gm = GameObject::Find(SceneName::GameManager);
   auto* animator = player ? player->GetComponent<Animator>() : nullptr;
   const auto* holder = gm ? gm->GetComponent<PlayerManager>() : nullptr;
   if (animator && holder && static_cast<size_t>(currentCharacterIndex) < holder->playerAvatars.size()) {

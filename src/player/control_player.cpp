@@ -1,11 +1,12 @@
 #include "player/control_player.h"
 
+#include "match/scene_names.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
 #include "player/player_manager.h"
 
 void ControlPlayer::Start() {
-  gm = GameObject::Find("GameManager");
+  gm = GameObject::Find(SceneName::GameManager);
   if (const auto* collider = GetComponent<Collider>()) distToGround = collider->bounds().extents.y;
 }
 
@@ -18,7 +19,7 @@ void ControlPlayer::Update() {
 }
 
 void ControlPlayer::Isgrounded2() {
-  const GameObject* player = GameObject::Find("Player");
+  const GameObject* player = GameObject::Find(SceneName::Player);
   isok = player && Physics::Raycast(player->transform().position(), vec3::kDown, distToGround + Time::deltaTime());
 }
 

@@ -2,6 +2,7 @@
 
 #include "floor/tile_fade.h"
 #include "match/game_controller.h"
+#include "match/scene_names.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "player/player_manager.h"
@@ -9,7 +10,7 @@
 #include "player/player_sounds.h"
 
 void HexDestroyer::Start() {
-  gm = GameObject::Find("GameManager");
+  gm = GameObject::Find(SceneName::GameManager);
   counters.clear();
   currentCol.clear();
   DestroyableObject.clear();
@@ -61,7 +62,7 @@ void HexDestroyer::DestroyHexAnim(const Handle<GameObject>& tile, int i) {
 
 void HexDestroyer::QueueStartPlatform() {
   started = true;
-  GameObject* platform = GameObject::Find("StartPlatform");
+  GameObject* platform = GameObject::Find(SceneName::StartPlatform);
   if (!platform) return;
   for (const auto& child : platform->children()) {
     currentCol.emplace_back(child.get());

@@ -1,5 +1,6 @@
 #include "player/player_animation.h"
 
+#include "match/scene_names.h"
 #include "player/player_manager.h"
 
 namespace {
@@ -8,7 +9,7 @@ constexpr float kTransition = 0.2f;
 
 void PlayerAnimation::Start() {
   playerAnimator = GetComponent<Animator>();
-  gm = GameObject::Find("GameManager");
+  gm = GameObject::Find(SceneName::GameManager);
 }
 
 void PlayerAnimation::walkAnimation() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "match/game_controller.h"
+#include "match/scene_names.h"
 #include "match/standings.h"
 #include "match/stored_keys.h"
 #include "platform/core/engine.h"
@@ -22,7 +23,7 @@ constexpr float kJumpStatusSeconds = 0.1f;
 void PlayerMove::Awake() {
   totally = 0;  // a new match has no coin total yet
   myBody = GetComponent<Rigidbody>();
-  gm = GameObject::Find("GameManager");
+  gm = GameObject::Find(SceneName::GameManager);
   if (const PlayerManager* holder = Holder()) frontRayPoint = holder->frontRayPoint;
 }
 

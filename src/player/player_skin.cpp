@@ -1,10 +1,11 @@
 #include "player/player_skin.h"
 
+#include "match/scene_names.h"
 #include "platform/anim/animator.h"
 #include "player/player_manager.h"
 
 void PlayerSkin::Start() {
-  gm = GameObject::Find("GameManager");
+  gm = GameObject::Find(SceneName::GameManager);
   models = AnimalModels::Find(*gameObject());
   SetSkin();  // reads the stored animal into currentCharacterIndex
 

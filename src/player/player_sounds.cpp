@@ -1,11 +1,12 @@
 #include "player/player_sounds.h"
 
 #include "match/game_controller.h"
+#include "match/scene_names.h"
 #include "player/effect_clips.h"
 #include "player/player_manager.h"
 
 void PlayerSounds::Start() {
-  gm = GameObject::Find("GameManager");
+  gm = GameObject::Find(SceneName::GameManager);
   if (auto* holder = gm ? gm->GetComponent<PlayerManager>() : nullptr) {
     sounds = holder->sounds;
     aSource = holder->aSource;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "match/match_scene_fixture.h"
+#include "match/scene_names.h"
 #include "player/player_move.h"
 
 namespace {
@@ -26,7 +27,7 @@ TEST_F(EndPanelFlowTest, NoThanksShowsTheInterstitialFrozenThenPlaysTheNextLevel
   PlayerPrefs::SetInt("Level", 2);
   PlayerPrefs::SetInt("Coin", 40);
   EndMatch();
-  ASSERT_TRUE(PressButton(kNextLevelButton));
+  ASSERT_TRUE(PressButton(SceneName::NextLevel));
   EXPECT_EQ(engine_.timeScale(), 0.0f);  // on screen
   EXPECT_EQ(AdSdk::active().shownCount(), 1);
   ASSERT_TRUE(FramesUntilReload());
@@ -41,7 +42,7 @@ TEST_F(EndPanelFlowTest, DoubleCoinsAddsTwiceTheMatchTotalThenPlaysTheNextLevel)
   PlayerPrefs::SetInt("Coin", 100);
   PlayerMove::totally = 15;
   EndMatch();
-  ASSERT_TRUE(PressButton(kRewardAdButton));
+  ASSERT_TRUE(PressButton(SceneName::RewardAd));
   ASSERT_TRUE(FramesUntilReload());
   EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 130);
   EXPECT_EQ(PlayerPrefs::GetInt("Level"), 1);
@@ -61,7 +62,7 @@ TEST_F(EndPanelFlowTest, GiftAddsTwoHundredAndStaysInTheScene) {
 
 TEST_F(EndPanelFlowTest, WithNoAdReadyTheButtonDoesNothing) {
   Load();  // the first loads are still on their way
-  PressButton(kNextLevelButton);
+  PressButton(SceneName::NextLevel);
   EXPECT_EQ(engine_.timeScale(), 1.0f);
   EXPECT_EQ(AdSdk::active().shownCount(), 0);
   EXPECT_FALSE(FramesUntilReload(5));
@@ -73,7 +74,7 @@ TEST_F(EndPanelFlowTest, TheFirstAdManagerOutlivesReloadsAndCopiesRemoveThemselv
   ASSERT_NE(first, nullptr);
   for (int match = 0; match < 3; ++match) {
     ui_.match.endPanel->SetActive(true);
-    ASSERT_TRUE(PressButton(kNextLevelButton)) << match;
+    ASSERT_TRUE(PressButton(SceneName::NextLevel)) << match;
     ASSERT_TRUE(FramesUntilReload()) << match;
     Frames(3);
     EXPECT_EQ(MaxManager::_instance.get(), first);

@@ -9,6 +9,7 @@
 #include "content/game_statics.h"
 #include "content/ui_content.h"
 #include "match/game_controller.h"
+#include "match/scene_names.h"
 #include "match/standings.h"
 #include "platform/core/engine.h"
 #include "platform/physics/bullet_backend.h"
@@ -37,7 +38,7 @@ class EndPanelSceneTest : public ::testing::TestWithParam<PlayerBuild> {
   // Presses the start control and plays the whole countdown: through [3, 4) every frame starts
   // the match again, which would undo an end within the match's first second.
   void StartMatch() {
-    ASSERT_TRUE(PressButton(kStartButton));
+    ASSERT_TRUE(PressButton(SceneName::StartButton));
     for (int i = 0; i < 5 * 60; ++i) engine_.Frame(kFrame);
     ASSERT_TRUE(GameController::gameStarted);
   }
@@ -162,7 +163,7 @@ TEST_P(EndPanelSceneTest, TheUiCoversTheCountdownAndTheEndPanelButNotTheOpenMatc
     const auto rects = CoveredByUi(engine_, screen);
     return std::any_of(rects.begin(), rects.end(), [&p](const ScreenRect& r) { return r.Contains(p); });
   };
-  ASSERT_TRUE(PressButton(kStartButton));
+  ASSERT_TRUE(PressButton(SceneName::StartButton));
   for (int i = 0; i < 90; ++i) engine_.Frame(kFrame);  // 1.5 s: "3"
   ASSERT_EQ(Text("CounterText"), "3");
   const ScreenRect countdown = Any("CounterText")->GetComponent<UIRect>()->Resolve(screen);

@@ -7,6 +7,7 @@
 
 #include "content/game_scene.h"
 #include "match/match_scene_fixture.h"
+#include "match/scene_names.h"
 #include "platform/core/log.h"
 #include "platform/physics/bullet_backend.h"
 
@@ -37,7 +38,7 @@ TEST_F(GameControllerTest, CountdownFollowsTheCounterWhateverTheFrameLength) {
     SCOPED_TRACE(c.what);
     ResetGameStatics();
     Load();
-    ASSERT_TRUE(PressButton(kStartButton));
+    ASSERT_TRUE(PressButton(SceneName::StartButton));
     EXPECT_EQ(Label("CounterText").text, "READY?");
     for (size_t i = 0; i < c.frames.size(); ++i) {
       engine_.Frame(c.frames[i]);
@@ -53,7 +54,7 @@ TEST_F(GameControllerTest, CountdownFollowsTheCounterWhateverTheFrameLength) {
 
 TEST_F(GameControllerTest, TheClockRunsOnlyWhileTheMatchRuns) {
   Load();
-  PressButton(kStartButton);
+  PressButton(SceneName::StartButton);
   Frames(200);
   ASSERT_TRUE(GameController::gameStarted);
   const float atStart = GameController::timer;

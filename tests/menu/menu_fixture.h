@@ -9,6 +9,7 @@
 #include "app/game_session.h"
 #include "content/character_content.h"
 #include "content/menu_content.h"
+#include "match/scene_names.h"
 #include "match/stored_keys.h"
 #include "menu/menu.h"
 #include "platform/prefs/player_prefs.h"
@@ -70,7 +71,7 @@ class MenuScene : public ::testing::Test {
 
   // Opens the shop and picks `animal` on its animal panel.
   void OpenShopFor(int animal) {
-    Press(kShopButton);
+    Press(SceneName::ShopButton);
     Press("AnimalSelect" + std::to_string(animal));
   }
 

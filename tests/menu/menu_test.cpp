@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "match/game_controller.h"
+#include "match/scene_names.h"
 #include "menu/catalogue_fixture.h"
 #include "menu/market_controller.h"
 #include "menu/money_system.h"
@@ -52,7 +53,7 @@ TEST_F(MenuCountdown, CountsThreeTwoOneGoAtTwiceTheFrameTimeThenShowsTheJoystick
   Start();
   EXPECT_FALSE(joystick()->activeSelf());
   EXPECT_FALSE(rootMotion());
-  Press(kStartButton);
+  Press(SceneName::StartButton);
   EXPECT_TRUE(overlay()->activeSelf());
   int late = 0;
   const std::vector<Showing> seen = RunCountdown(1.0f / 60.0f, late);
@@ -152,10 +153,10 @@ TEST_F(MenuScene, AShopThatCannotBeBoundStaysClosedAndTheMatchPlays) {
     Start();
     EXPECT_TRUE(log.Contains("Menu: the shop is closed: ")) << c.name;
     EXPECT_TRUE(log.Contains(c.message));
-    EXPECT_FALSE(PressButton(kShopButton));
+    EXPECT_FALSE(PressButton(SceneName::ShopButton));
     EXPECT_FALSE(menu().shopOpen());
     // The match goes on: the characters wear their own coats and the countdown starts it.
-    Press(kStartButton);
+    Press(SceneName::StartButton);
     for (int i = 0; i < 400 && !GameController::gameStarted; ++i) Frames(1);
     EXPECT_TRUE(GameController::gameStarted);
     EXPECT_EQ(Player().animal, 0);

@@ -7,6 +7,7 @@
 
 #include "content/game_statics.h"
 #include "content/upgrades_content.h"
+#include "match/scene_names.h"
 #include "match/stored_keys.h"
 #include "menu/power_ups.h"
 #include "platform/core/engine.h"
@@ -34,7 +35,7 @@ class PowerUpsTest : public ::testing::Test {
   }
   std::string Label(const char* name) const { return GameObject::Find(name)->GetComponent<Text>()->text; }
   float Alpha(int k, int child = -1) const {
-    GameObject* button = GameObject::Find(kUpgradeButtons[k]);
+    GameObject* button = GameObject::Find(SceneName::UpgradeButtons[k]);
     GameObject* object = child < 0 ? button : button->GetChild(static_cast<size_t>(child));
     return object->GetComponent<Image>()->color.w;
   }

@@ -6,6 +6,7 @@
 
 #include "content/ui_content.h"
 #include "content/upgrades_content.h"
+#include "match/scene_names.h"
 #include "menu/menu_fixture.h"
 #include "support/failing_prefs_store.h"
 
@@ -20,18 +21,18 @@ struct PurchaseKind {
 };
 
 const PurchaseKind kKinds[] = {
-    {"cat's skin 3", {kShopButton, "AnimalSelect1", "SkinsTab"}, "SkinBuy3",
+    {"cat's skin 3", {SceneName::ShopButton, "AnimalSelect1", "SkinsTab"}, "SkinBuy3",
      {"SkinSelectText3", "SkinSelectText0", "MenuCoinText"}, {"Coin", "1Bought3", "CurrentSelectedCatSkin"}},
-    {"face 2 as the bear", {kShopButton, "AnimalSelect2", "FacesTab"}, "FaceBuy2",
+    {"face 2 as the bear", {SceneName::ShopButton, "AnimalSelect2", "FacesTab"}, "FaceBuy2",
      {"FaceSelectText2", "FaceSelectText0", "MenuCoinText"}, {"Coin", "BoughtFace2", "CurrentSelectedBearFace"}},
-    {"speed", {}, kUpgradeButtons[0], {"SpeedLevelText", "SpeedCostText", "UpgradeCoinText"},
+    {"speed", {}, SceneName::UpgradeButtons[0], {"SpeedLevelText", "SpeedCostText", "UpgradeCoinText"},
      {"Coin", "SpeedLevel", "SpeedPrice", "Speed"}},
-    {"power", {}, kUpgradeButtons[1], {"PowerLevelText", "PowerCostText", "UpgradeCoinText"},
+    {"power", {}, SceneName::UpgradeButtons[1], {"PowerLevelText", "PowerCostText", "UpgradeCoinText"},
      {"Coin", "PowerLevel", "PowerPrice"}},
-    {"boost", {}, kUpgradeButtons[2], {"BoostLevelText", "BoostCostText", "UpgradeCoinText"},
+    {"boost", {}, SceneName::UpgradeButtons[2], {"BoostLevelText", "BoostCostText", "UpgradeCoinText"},
      {"Coin", "BoostLevel", "BoostPrice", "Boost"}},
     // Not bought, but one act all the same: the animal and its copy.
-    {"the cat chosen", {kShopButton}, "AnimalSelect1", {"AnimalSelectText1", "AnimalSelectText0"},
+    {"the cat chosen", {SceneName::ShopButton}, "AnimalSelect1", {"AnimalSelectText1", "AnimalSelectText0"},
      {"AnimalType", "AnimalAvatar"}},
 };
 
@@ -76,13 +77,13 @@ TEST_F(PurchaseStoreTest, EveryFailedWriteOfAPurchaseLeavesStoreAndShopAsTheyWer
       FailingPrefsStore& store = Reach(kind);
       const auto stored = store.All();
       const auto shown = Labels(kind);
-      EXPECT_EQ(LabelOf(kSaveNotice), "");
+      EXPECT_EQ(LabelOf(SceneName::SaveNotice), "");
       store.Arm(failAt);
       Press(kind.buy);
       Frames(1);
       EXPECT_EQ(store.All(), stored);
       EXPECT_EQ(Labels(kind), shown);
-      EXPECT_EQ(LabelOf(kSaveNotice), "Not saved: no space left on the device");
+      EXPECT_EQ(LabelOf(SceneName::SaveNotice), "Not saved: no space left on the device");
     }
   }
 }

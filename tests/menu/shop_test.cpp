@@ -2,6 +2,7 @@
 // animal choice, and what each panel shows afterwards.
 #include "menu/menu_fixture.h"
 
+#include "match/scene_names.h"
 #include "platform/anim/animator.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
@@ -90,7 +91,7 @@ TEST_F(MenuScene, SkinZeroIsOwnedAndSelectedWithNoKeysAndAnUnownedSkinCannotBeSe
     EXPECT_EQ(LabelOf("SkinSelectText0"), "Selected");
     EXPECT_EQ(LabelOf("SkinSelectText1"), "Select");
     EXPECT_FALSE(PressButton("SkinSelect1")) << "the buy button covers it";
-    Press(kCloseShopButton);
+    Press(SceneName::CloseShop);
   }
   EXPECT_EQ(Stored::CurrentSelectedBunnySkin.Get(), 0);
 }
@@ -180,7 +181,7 @@ TEST_F(MenuScene, ChoosingTheCatRedressesThePlayerAndThePreview) {
   Stored::CurrentSelectedCatSkin.Set(3);
   Stored::CurrentSelectedCatFace.Set(4);
   Start();
-  Press(kShopButton);
+  Press(SceneName::ShopButton);
   EXPECT_EQ(LabelOf("AnimalSelectText0"), "Selected") << "a fresh store marks the bunny";
   EXPECT_EQ(Preview().animal, 0);
   EXPECT_EQ(Preview().body, Skin(0, 0));
@@ -211,7 +212,7 @@ TEST_F(MenuScene, StoredChoicesOutsideTheListsShowItemZeroAndAreNotWrittenBack) 
   Stored::CurrentSelectedBunnyFace.Set(-2);
   LogCapture log;
   Start();
-  Press(kShopButton);
+  Press(SceneName::ShopButton);
   Press("SkinsTab");
   Press("FacesTab");
   EXPECT_EQ(menu().atypesTexts[0]->text, "Selected");
@@ -231,19 +232,19 @@ TEST_F(MenuScene, StoredChoicesOutsideTheListsShowItemZeroAndAreNotWrittenBack) 
 TEST_F(MenuScene, ShopAndCloseSwitchScreensAndCamerasAndCloseRedressesThePlayer) {
   Stored::Coin.Set(500);
   Start();
-  EXPECT_TRUE(Shown(kMenuHome));
-  Press(kShopButton);
-  EXPECT_TRUE(Shown(kShopMenu));
-  EXPECT_FALSE(Shown(kMenuHome));
+  EXPECT_TRUE(Shown(SceneName::MenuHome));
+  Press(SceneName::ShopButton);
+  EXPECT_TRUE(Shown(SceneName::ShopMenu));
+  EXPECT_FALSE(Shown(SceneName::MenuHome));
   EXPECT_TRUE(Shown("ShopCamera"));
   EXPECT_FALSE(Shown("Main Camera"));
   EXPECT_EQ(Camera::main()->gameObject()->name(), "ShopCamera");
   Press("AnimalSelect2");
   Press("SkinsTab");
   Press("SkinBuy2");
-  Press(kCloseShopButton);
-  EXPECT_FALSE(Shown(kShopMenu));
-  EXPECT_TRUE(Shown(kMenuHome));
+  Press(SceneName::CloseShop);
+  EXPECT_FALSE(Shown(SceneName::ShopMenu));
+  EXPECT_TRUE(Shown(SceneName::MenuHome));
   EXPECT_EQ(Camera::main()->gameObject()->name(), "Main Camera");
   EXPECT_EQ(Player().animal, 2);
   EXPECT_EQ(Player().body, Skin(2, 2));
@@ -254,7 +255,7 @@ TEST_F(MenuScene, ShopAndCloseSwitchScreensAndCamerasAndCloseRedressesThePlayer)
 
 TEST_F(MenuScene, EveryTabShowsItsPanelHighlightsItsButtonAndResetsTheScrollBars) {
   Start();
-  Press(kShopButton);
+  Press(SceneName::ShopButton);
   const char* tabs[] = {"AnimalTab", "SkinsTab", "FacesTab"};
   const char* panels[] = {"AnimalPanel", "SkinPanel", "FacePanel"};
   for (int shown : {1, 2, 0, 2}) {

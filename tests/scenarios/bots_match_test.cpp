@@ -14,6 +14,7 @@
 #include "content/game_statics.h"
 #include "content/ui_content.h"
 #include "match/game_controller.h"
+#include "match/scene_names.h"
 #include "match/standings.h"
 #include "platform/core/engine.h"
 #include "platform/physics/bullet_backend.h"
@@ -90,7 +91,7 @@ MatchOutcome PlayIdle(int level, uint64_t seed) {
   MatchOutcome outcome;
   GameObject* holder = GameObject::Find("GameController");
   const auto* controller = holder ? holder->GetComponent<GameController>() : nullptr;
-  if (!controller || !PressButton(kStartButton)) return outcome;
+  if (!controller || !PressButton(SceneName::StartButton)) return outcome;
   outcome.lineup = LineUp(*controller);
   std::set<std::string> deeper;
   bool started = false;
