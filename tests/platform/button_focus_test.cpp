@@ -73,4 +73,34 @@ TEST_F(ButtonFocusTest, HidingAButtonMovesTheFocusAndANewMainActionTakesIt) {
   EXPECT_EQ(Focused(), "none") << "a destroyed button is not kept";
   EXPECT_FALSE(focus.Press());
 }
+// A full-screen catcher over the game (an ad) keeps the focus to its own buttons, its close takes
+// the ring, and Escape's cancel presses that close only once it is marked as one; a panel slid
+// off the screen's edge takes no focus.
+TEST_F(ButtonFocusTest, ABlockerKeepsTheFocusToItselfAndOffScreenButtonsTakeNone) {
+  GameObject* menu = engine.CreateGameObject("Menu");
+  MakeButton("Play", true, menu);
+  Button* slidOut = MakeButton("FirstLevel", false, menu);
+  slidOut->gameObject()->GetComponent<UIRect>()->offsetMin = {-2000.0f, 0.0f};
+  slidOut->gameObject()->GetComponent<UIRect>()->offsetMax = {-1900.0f, 50.0f};
+  focus.Update(engine);
+  focus.Move(engine, 1);
+  EXPECT_EQ(Focused(), "Play") << "the slid-out button is skipped";
+  EXPECT_FALSE(BlockerOnScreen(engine));
+
+  Button* blocker = MakeButton("AdPanel");
+  blocker->blocksBelow = true;
+  blocker->gameObject()->GetComponent<UIRect>()->sortingOrder = UIRect::kOverlayOrder;
+  engine.CreateGameObject("LaterGameUi")->AddComponent<UIRect>();
+  MakeButton("Shop", false, engine.Find("LaterGameUi"));  // a root in scene order after the ad, drawn under it
+  Button* close = MakeButton("AdClose", true, blocker->gameObject());
+  focus.Update(engine);
+  EXPECT_TRUE(BlockerOnScreen(engine));
+  EXPECT_EQ(Focused(), "AdClose");
+  focus.Move(engine, 1);
+  EXPECT_EQ(Focused(), "AdClose") << "nothing under the ad takes the ring";
+  EXPECT_FALSE(PressCancel(engine)) << "not a cancel yet";
+  close->cancel = true;
+  EXPECT_TRUE(PressCancel(engine));
+  EXPECT_EQ(pressed, (std::vector<std::string>{"AdClose"}));
+}
 }  // namespace

@@ -38,7 +38,7 @@ DevAdPanel* DevAdPanel::Open(AdKind kind, const std::string& placement, float se
   auto* background = root->AddComponent<Image>();
   background->sprite = "";  // flat, to the screen's edges
   background->color = kBackground;
-  root->AddComponent<Button>();  // takes the presses that would reach the game behind it
+  root->AddComponent<Button>()->blocksBelow = true;  // takes the presses that would reach the game behind it
   engine.DontDestroyOnLoad(root);
 
   const bool rewarded = kind == AdKind::Rewarded;
@@ -54,9 +54,12 @@ DevAdPanel* DevAdPanel::Open(AdKind kind, const std::string& placement, float se
   auto* closeImage = close->AddComponent<Image>();
   closeImage->sprite = "button";
   closeImage->color = kCloseColor;
-  close->AddComponent<Button>()->onClick.push_back([self = Handle<DevAdPanel>(panel)] {
+  auto* closeButton = close->AddComponent<Button>();
+  closeButton->defaultFocus = true;  // Return, Space and the gamepad's A close it at any time
+  closeButton->onClick.push_back([self = Handle<DevAdPanel>(panel)] {
     if (DevAdPanel* p = self.get()) p->Close();
   });
+  panel->closeButton = closeButton;
   GameObject* caption = Rect(close, "Caption", {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
   panel->closeCaption = caption->AddComponent<Text>();
   panel->closeCaption->fontSize = 24.0f;
@@ -83,4 +86,6 @@ void DevAdPanel::ShowRemaining() {
     }
   }
   if (Text* label = closeCaption.get()) label->text = seconds > 0 && rewarded_ ? "CLOSE (NO REWARD)" : "CLOSE";
+  // Escape closes the ad once it has run to its end; before that it does nothing.
+  if (Button* button = closeButton.get()) button->cancel = seconds <= 0;
 }

@@ -33,4 +33,5 @@ class DevAdPanel final : public Behaviour {
   bool closed_ = false;
   Handle<Text> countdown;
   Handle<Text> closeCaption;
+  Handle<Button> closeButton;
 };

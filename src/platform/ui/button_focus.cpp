@@ -3,23 +3,50 @@
 #include <algorithm>
 
 namespace {
-void Collect(GameObject& object, std::vector<Button*>& out) {
+// Adds the pressable buttons of `object` and its children; a blocker drops what came before it.
+void Collect(GameObject& object, Vector2 screen, std::vector<Button*>& out, bool& blocked) {
   if (!object.activeSelf()) return;
   auto* button = object.GetComponent<Button>();
   const auto* rect = object.GetComponent<UIRect>();
-  if (button && button->enabled() && button->interactable && rect && rect->enabled()) out.push_back(button);
-  for (const auto& child : object.children()) Collect(*child, out);
+  const ScreenRect whole{0.0f, 0.0f, screen.x, screen.y};
+  if (button && button->enabled() && button->interactable && rect && rect->enabled() &&
+      rect->Resolve(screen).Overlaps(whole)) {
+    if (button->blocksBelow) {
+      out.clear();
+      blocked = true;
+    } else {
+      out.push_back(button);
+    }
+  }
+  for (const auto& child : object.children()) Collect(*child, screen, out, blocked);
+}
+
+std::vector<Button*> Pressable(const Engine& engine, Vector2 screen, bool& blocked) {
+  std::vector<Button*> buttons;
+  for (GameObject* root : UiRootsInDrawOrder(engine)) Collect(*root, screen, buttons, blocked);
+  return buttons;
 }
 }  // namespace
 
-std::vector<Button*> PressableButtons(const Engine& engine) {
-  std::vector<Button*> buttons;
-  for (const auto& root : engine.roots()) Collect(*root, buttons);
-  return buttons;
+std::vector<Button*> PressableButtons(const Engine& engine, Vector2 screen) {
+  bool blocked = false;
+  return Pressable(engine, screen, blocked);
 }
 
-void ButtonFocus::Update(const Engine& engine) {
-  const std::vector<Button*> buttons = PressableButtons(engine);
+bool BlockerOnScreen(const Engine& engine, Vector2 screen) {
+  bool blocked = false;
+  Pressable(engine, screen, blocked);
+  return blocked;
+}
+
+bool PressCancel(const Engine& engine, Vector2 screen) {
+  const std::vector<Button*> buttons = PressableButtons(engine, screen);
+  const auto cancel = std::find_if(buttons.rbegin(), buttons.rend(), [](const Button* b) { return b->cancel; });
+  return cancel != buttons.rend() && (*cancel)->Press();
+}
+
+void ButtonFocus::Update(const Engine& engine, Vector2 screen) {
+  const std::vector<Button*> buttons = PressableButtons(engine, screen);
   const auto main = std::find_if(buttons.begin(), buttons.end(), [](const Button* b) { return b->defaultFocus; });
   Button* shown = main == buttons.end() ? nullptr : *main;
   const bool stillPressable = std::find(buttons.begin(), buttons.end(), focused_.get()) != buttons.end();
@@ -27,8 +54,8 @@ void ButtonFocus::Update(const Engine& engine) {
   shownDefault_ = shown;
 }
 
-void ButtonFocus::Move(const Engine& engine, int direction) {
-  const std::vector<Button*> buttons = PressableButtons(engine);
+void ButtonFocus::Move(const Engine& engine, int direction, Vector2 screen) {
+  const std::vector<Button*> buttons = PressableButtons(engine, screen);
   if (buttons.empty()) return;
   const auto at = std::find(buttons.begin(), buttons.end(), focused_.get());
   const long n = static_cast<long>(buttons.size());

@@ -66,6 +66,11 @@ class Button final : public Component {
   bool interactable = true;
   // Takes the keyboard's and gamepad's focus when it appears (the screen's main action).
   bool defaultFocus = false;
+  // A full-screen catcher of presses (an ad on screen): it never takes the focus itself, and no
+  // button drawn under it can take it; Escape and P do not open the pause menu under it.
+  bool blocksBelow = false;
+  // Escape and the gamepad's east button press this button while it can be pressed (a close).
+  bool cancel = false;
   ColorBlock colors;
   // A control laid over this one: while it is shown this button cannot be pressed.
   Handle<GameObject> coveredBy;

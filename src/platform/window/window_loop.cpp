@@ -198,8 +198,19 @@ class WindowLoop {
   }
 
   // Escape, P or the gamepad's start button opens and closes the pause menu; while it is open
-  // keys, the gamepad and the pointer drive it. False when the player quits.
+  // keys, the gamepad and the pointer drive it. An ad on screen keeps the menu shut, and Escape
+  // or the gamepad's east button press its close instead. False when the player quits.
   bool PauseMenuStep(const WindowEvents& events) {
+    if (!menu_.open() && BlockerOnScreen(engine_, size_)) {
+      const auto isBack = [](KeyCode key) { return key == KeyCode::Escape; };
+      const auto padBack = [](PadButton button) { return button == PadButton::East; };
+      if (std::any_of(events.keysDown.begin(), events.keysDown.end(), isBack) ||
+          std::any_of(events.padButtonsDown.begin(), events.padButtonsDown.end(), padBack)) {
+        PressCancel(engine_, size_);
+      }
+      pause_.Hold();
+      return true;
+    }
     const bool typing = router_.focusedField() != nullptr;
     for (KeyCode key : events.keysDown) {
       if (!menu_.open() && !typing && (key == KeyCode::Escape || key == KeyCode::P)) {
@@ -283,16 +294,23 @@ class WindowLoop {
   // gamepad's south button press the focused one.
   void PressWithKeysAndPad(const WindowEvents& events) {
     if (router_.focusedField()) return;  // the keys are typing a name
-    focus_.Update(engine_);
+    focus_.Update(engine_, size_);
     const bool shift = input_.keyHeld(KeyCode::LeftShift) || input_.keyHeld(KeyCode::RightShift);
     for (KeyCode key : events.keysDown) {
-      if (key == KeyCode::Tab) focus_.Move(engine_, shift ? -1 : 1);
+      if (key == KeyCode::Tab) focus_.Move(engine_, shift ? -1 : 1, size_);
       if (key == KeyCode::Return || key == KeyCode::Space) focus_.Press();
     }
     for (PadButton button : events.padButtonsDown) {
-      if (button == PadButton::DpadUp || button == PadButton::DpadLeft) focus_.Move(engine_, -1);
-      if (button == PadButton::DpadDown || button == PadButton::DpadRight) focus_.Move(engine_, 1);
+      if (button == PadButton::DpadUp || button == PadButton::DpadLeft) focus_.Move(engine_, -1, size_);
+      if (button == PadButton::DpadDown || button == PadButton::DpadRight) focus_.Move(engine_, 1, size_);
       if (button == PadButton::South) focus_.Press();
+    }
+    // The ring's moves go to the log, so a test driving the window by keys can follow them.
+    const Button* focused = focus_.focused();
+    const std::string name = focused ? focused->gameObject()->name() : "";
+    if (name != ringedName_) {
+      ringedName_ = name;
+      if (!name.empty()) Log::Write(LogLevel::Info, "focus on " + name);
     }
   }
 
@@ -402,6 +420,7 @@ class WindowLoop {
   PauseMenu menu_;
   PointerRouter router_;
   ButtonFocus focus_;
+  std::string ringedName_;  // the focused button's name as last logged
   DragSteering steering_;
   SteerHint hint_;
   InputDevice lastDevice_ = InputDevice::Mouse;
