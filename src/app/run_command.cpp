@@ -23,6 +23,7 @@
 #include "match/stored_keys.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/input/drag_steering.h"
 #include "platform/ui/ui.h"
 
 namespace {
@@ -242,8 +243,8 @@ nlohmann::json Dump(const Step& step, Engine& engine, const std::map<std::string
 }
 
 // Carries out one step; false with `error` when it cannot be done.
-bool RunStep(const Step& step, GameSession& session, const std::map<std::string, PrefValue>& storedAtStart,
-             std::string& error) {
+bool RunStep(const Step& step, GameSession& session, DragSteering& steering,
+             const std::map<std::string, PrefValue>& storedAtStart, std::string& error) {
   ScriptedInput& input = session.input();
   if (step.verb == "press") {
     if (PressButton(step.name)) return true;
@@ -255,7 +256,11 @@ bool RunStep(const Step& step, GameSession& session, const std::map<std::string,
   if (step.verb == "up") input.PointerUp();
   if (step.verb == "keydown") input.KeyDown(step.key);
   if (step.verb == "keyup") input.KeyUp(step.key);
-  for (int i = 0; i < step.frames; ++i) session.Frame(kFrame);
+  // Held arrows and W A S D steer as the window's keys do: they make the pointer's drag.
+  for (int i = 0; i < step.frames; ++i) {
+    steering.Steer(input, Vector2(0.0f), kFrame, input.state().screen.y);
+    session.Frame(kFrame);
+  }
   if (step.verb == "dump") {
     std::puts(Dump(step, session.engine(), storedAtStart).dump().c_str());
     std::fflush(stdout);
@@ -315,8 +320,9 @@ int RunScript(const CommonOptions& options, const std::vector<std::string>& args
       std::fprintf(stderr, "crumble run: %s\n", failed->c_str());
       return kExitFailure;
     }
+    DragSteering steering;
     for (const Step& step : steps) {
-      if (!RunStep(step, session, storedAtStart, error)) {
+      if (!RunStep(step, session, steering, storedAtStart, error)) {
         std::fprintf(stderr, "crumble run: %s:%d: %s\n", path.c_str(), step.line, error.c_str());
         return kExitFailure;
       }

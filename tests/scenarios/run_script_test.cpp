@@ -1,6 +1,7 @@
 // Scripted sessions played by the real executable: `crumble run SCRIPT`.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -28,6 +29,33 @@ std::vector<nlohmann::json> Dumps(const RunResult& run) {
   std::istringstream lines(run.out);
   for (std::string line; std::getline(lines, line);) dumps.push_back(nlohmann::json::parse(line));
   return dumps;
+}
+
+// A held arrow key steers a script's player as it steers the window's: it makes the drag the
+// pointer would, so the player runs, in both builds; letting go stops it.
+TEST(RunScriptTest, HeldArrowKeysSteerThePlayerAsInTheWindow) {
+  for (const char* build : {"controller", "drag"}) {
+    const RunResult run = RunScript(R"(press StartButton
+wait 3.2
+dump
+keydown Right
+frames 40
+keyup Right
+dump
+frames 30
+dump
+)",
+                                    std::string("--seed 7 --player ") + build);
+    ASSERT_EQ(run.exitCode, 0) << build << run.err;
+    const auto dumps = Dumps(run);
+    ASSERT_EQ(dumps.size(), 3u) << run.out;
+    const auto flat = [](const nlohmann::json& a, const nlohmann::json& b) {
+      return std::hypot(b["player"][0].get<double>() - a["player"][0].get<double>(),
+                        b["player"][2].get<double>() - a["player"][2].get<double>());
+    };
+    EXPECT_GT(flat(dumps[0], dumps[1]), 1.0) << build << ": Right held for 40 frames did not run the player";
+    EXPECT_LT(flat(dumps[1], dumps[2]), 1.0) << build << ": the player ran on after the key was let go";
+  }
 }
 
 // Nobody steers: the start control starts the match, the player drops into the lava, and the

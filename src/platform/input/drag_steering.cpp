@@ -31,6 +31,14 @@ Vector2 DragSteering::Drag(const Vector2& direction, float seconds, float screen
   return drag;
 }
 
+SteerKeys DragSteering::HeldKeys(const ScriptedInput& input) {
+  const auto held = [&input](KeyCode a, KeyCode b) { return input.keyHeld(a) || input.keyHeld(b); };
+  return {.up = held(KeyCode::UpArrow, KeyCode::W),
+          .down = held(KeyCode::DownArrow, KeyCode::S),
+          .left = held(KeyCode::LeftArrow, KeyCode::A),
+          .right = held(KeyCode::RightArrow, KeyCode::D)};
+}
+
 void DragSteering::Apply(const Vector2& drag, ScriptedInput& input) {
   pressing_ = pressing_ && input.pointerHeld(0);  // the mouse may have let the button go meanwhile
   const bool steer = drag.x != 0.0f || drag.y != 0.0f;

@@ -30,9 +30,17 @@ class DragSteering {
   // time on a screen `screenHeight` pixels tall. Never exactly 0 on one axis only.
   static Vector2 Drag(const Vector2& direction, float seconds, float screenHeight);
 
+  // The arrow keys and W A S D held in `input`.
+  static SteerKeys HeldKeys(const ScriptedInput& input);
+
   // Feeds one frame's drag to `input`: presses the primary button when steering starts (unless
   // the mouse holds it already), moves the pointer, releases the button when steering stops.
   void Apply(const Vector2& drag, ScriptedInput& input);
+  // One frame of `seconds` steered by the keys held in `input` and by `stick`, on a screen
+  // `screenHeight` pixels tall: what the window, a replay and a script all do.
+  void Steer(ScriptedInput& input, const Vector2& stick, float seconds, float screenHeight) {
+    Apply(Drag(Direction(HeldKeys(input), stick), seconds, screenHeight), input);
+  }
   // Stops steering now (focus lost, gamepad unplugged, pause opened).
   void Release(ScriptedInput& input) { Apply(Vector2(0.0f), input); }
   bool steering() const { return pressing_; }

@@ -321,13 +321,7 @@ class WindowLoop {
       steering_.Release(input_);
       return;
     }
-    const auto held = [this](KeyCode a, KeyCode b) { return input_.keyHeld(a) || input_.keyHeld(b); };
-    const SteerKeys keys{.up = held(KeyCode::UpArrow, KeyCode::W),
-                         .down = held(KeyCode::DownArrow, KeyCode::S),
-                         .left = held(KeyCode::LeftArrow, KeyCode::A),
-                         .right = held(KeyCode::RightArrow, KeyCode::D)};
-    const Vector2 direction = DragSteering::Direction(keys, in_.stick);
-    steering_.Apply(DragSteering::Drag(direction, seconds_, size_.y), input_);
+    steering_.Steer(input_, in_.stick, seconds_, size_.y);
   }
 
   // The real time since the last frame, a stall counting as kLongestFrame.
