@@ -147,6 +147,13 @@ Flag Flag::Text(std::string name, std::string valueName, std::string help, std::
           }};
 }
 
+Flag Flag::Repeated(std::string name, std::string valueName, std::string help, std::vector<std::string>& target) {
+  return {std::move(name), std::move(valueName), std::move(help), [&target](const std::string& value, std::string&) {
+            target.push_back(value);
+            return true;
+          }};
+}
+
 Flag Flag::Size(std::string name, std::string help, int& width, int& height, int minSide, int maxSide) {
   const std::string takes =
       "WxH with sides from " + flag_detail::NumberText(minSide) + " to " + flag_detail::NumberText(maxSide);

@@ -45,6 +45,8 @@ struct Flag {
   static Flag Switch(std::string name, std::string help, bool& target);
   // A value that must not be empty.
   static Flag Text(std::string name, std::string valueName, std::string help, std::string& target);
+  // A value that may be given again: each one is appended, in the order given.
+  static Flag Repeated(std::string name, std::string valueName, std::string help, std::vector<std::string>& target);
   // "WxH" with both sides from `minSide` to `maxSide`.
   static Flag Size(std::string name, std::string help, int& width, int& height, int minSide, int maxSide);
 

@@ -8,7 +8,7 @@
 
 #include "app/commands.h"
 #include "app/flags.h"
-#include "app/parse_number.h"
+#include "app/pref_text.h"
 #include "app/data_dir.h"
 #include "match/stored_keys.h"
 #include "platform/core/edit_distance.h"
@@ -29,15 +29,6 @@ int Usage(const std::string& problem) {
   return kExitUsage;
 }
 
-const char* TypeWord(StoredType type) {
-  switch (type) {
-    case StoredType::Int: return "int";
-    case StoredType::Float: return "float";
-    case StoredType::String: return "string";
-  }
-  return "int";
-}
-
 // The game's keys a misspelling of `key` may have meant, nearest first.
 std::string NearNames(const std::string& key) {
   const size_t limit = std::max<size_t>(2, key.size() / 4);
@@ -56,8 +47,8 @@ std::string NearNames(const std::string& key) {
 // the game does not use (unless forced). The problem, or nullopt.
 std::optional<std::string> CheckKey(const std::string& key, const std::string& type, bool force) {
   if (const auto known = FindStoredKey(key)) {
-    if (type == TypeWord(known->type)) return std::nullopt;
-    return "\"" + key + "\" is stored as " + TypeWord(known->type) + ", not " + type;
+    if (type == StoredTypeWord(known->type)) return std::nullopt;
+    return "\"" + key + "\" is stored as " + StoredTypeWord(known->type) + ", not " + type;
   }
   if (force) return std::nullopt;
   const std::string near = NearNames(key);
@@ -67,34 +58,19 @@ std::optional<std::string> CheckKey(const std::string& key, const std::string& t
 
 // VALUE read as the type word says; nullopt when it is not a value of that type.
 std::optional<PrefValue> ParseValue(const std::string& type, const std::string& text) {
-  if (type == "int") {
-    int32_t v = 0;
-    if (ParseNumber(text, v)) return PrefValue(v);
-  } else if (type == "float") {
-    float v = 0.0f;
-    if (ParseNumber(text, v) && std::isfinite(v)) return PrefValue(v);
-  } else if (type == "string") {
-    return PrefValue(text);
+  for (StoredType t : {StoredType::Int, StoredType::Float, StoredType::String}) {
+    if (type == StoredTypeWord(t)) return ParsePrefValue(t, text);
   }
   return std::nullopt;
 }
 
-std::string Format(const PrefValue& value) {
-  if (const auto* s = std::get_if<std::string>(&value)) return *s;
-  char text[64];
-  const auto result = std::holds_alternative<int32_t>(value)
-                          ? std::to_chars(text, text + sizeof text, std::get<int32_t>(value))
-                          : std::to_chars(text, text + sizeof text, std::get<float>(value));
-  return std::string(text, result.ptr);
-}
-
 int Get(const std::string& key) {
   if (const auto value = PrefsStore::active().Get(key)) {
-    std::printf("%s\n", Format(*value).c_str());
+    std::printf("%s\n", PrefText(*value).c_str());
     return kExitOk;
   }
   if (const auto known = FindStoredKey(key)) {
-    std::printf("%s\n", Format(known->defaultValue).c_str());
+    std::printf("%s\n", PrefText(known->defaultValue).c_str());
     return kExitOk;
   }
   std::fprintf(stderr, "crumble prefs: \"%s\" was never stored and is not one of the game's settings\n",
@@ -135,7 +111,7 @@ int RunPrefs(const CommonOptions& options, const std::vector<std::string>& words
   if (action == "set") return store.Set(args[1], *value) ? kExitOk : kExitFailure;
   if (action == "reset") return store.DeleteAll() ? kExitOk : kExitFailure;
   for (const auto& [key, stored] : store.All()) {
-    std::printf("%s %s %s\n", key.c_str(), PrefTypeName(stored), Format(stored).c_str());
+    std::printf("%s %s %s\n", key.c_str(), PrefTypeName(stored), PrefText(stored).c_str());
   }
   return kExitOk;
 }

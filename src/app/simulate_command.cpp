@@ -1,12 +1,15 @@
 // `crumble simulate`: plays matches headless through the game's own flow and reports each one.
 // The matches are shared out to worker processes and reported in match order. Each plays on a
-// fresh store in memory (the player's saved game is not touched) unless --persist asks for the
-// data directory's store.
+// fresh store in memory (the player's saved game is not touched), seeded with the run's --pref
+// values, unless --persist asks for the data directory's store: then the run is one player's
+// matches in a row, each starting from the store as the match before left it. A --sweep plays
+// the whole plan once per value; --shard plays one contiguous part of all that.
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <map>
 
 #include <nlohmann/json.hpp>
@@ -19,14 +22,19 @@
 #include "app/match_output.h"
 #include "app/match_plan.h"
 #include "app/match_runner.h"
+#include "app/pref_text.h"
 #include "app/progress_bar.h"
+#include "app/run_config.h"
+#include "app/setting_flags.h"
 #include "app/worker_pool.h"
+#include "content/assets.h"
 #include "content/tunables.h"
 #include "match/game_controller.h"
 #include "match/stored_keys.h"
+#include "menu/power_ups.h"
 #include "platform/core/random.h"
-#include "match/stored_keys.h"
 #include "platform/prefs/prefs_store.h"
+#include "platform/resources/asset_root.h"
 
 namespace {
 
@@ -46,6 +54,11 @@ struct SimulateOptions {
   bool quiet = false;
   std::optional<int> jobs;
   float matchTimeout = 120.0f;
+  std::optional<uint64_t> matchSeed;
+  std::vector<std::string> sets;
+  std::vector<std::string> prefs;
+  std::vector<std::string> sweeps;
+  std::string shard;
 };
 
 FlagTable SimulateFlags(SimulateOptions& o) {
@@ -73,24 +86,64 @@ FlagTable SimulateFlags(SimulateOptions& o) {
           Flag::Number("--max-seconds", "T", "match clock after which a match counts as stuck (default 300)",
                  o.maxSeconds, 0.0f, 86400.0f, true),
           Flag::Switch("--json", "one JSON object per match on stdout", o.json),
-          Flag::Switch("--persist", "play on the data directory's store instead of one in memory", o.persist),
+          Flag::Switch("--persist",
+                       "play on the data directory's store instead of one in memory, the\nmatches one after another",
+                       o.persist),
+          Flag::Number("--match-seed", "S", "play the one match of this match seed (with --level)", o.matchSeed),
+          Flag::Repeated("--set", "FILE.KEY=V",
+                         "a tunable of assets/tunables/FILE.toml for this run (again for more)", o.sets),
+          Flag::Repeated("--pref", "KEY=V",
+                         "a stored setting every match starts with (again for more);\nSpeedLevel=20 also stores "
+                         "what 19 purchases leave (price, Speed)",
+                         o.prefs),
+          Flag::Repeated("--sweep", "NAME=A,B,C",
+                         "the whole run once per value of a tunable (FILE.KEY) or a stored\nsetting (KEY); "
+                         "NAME=A:B:STEP for A to B in steps",
+                         o.sweeps),
+          Flag::Text("--shard", "K/N", "play only the K-th of N equal parts of the run", o.shard),
       },
       "common options: --seed S seeds the run and is printed with every match;\n"
       "simulate's log on stderr shows errors only unless --log-level asks for more.\n");
 }
 
+// One configuration of the run: all of it, or one value of a sweep.
+struct Variant {
+  std::vector<StoredSetting> prefs;   // every match's store starts with these, in order
+  std::vector<TunableSetting> sets;   // the tunables in force
+  std::string sweepText;              // "player.speed=5"; empty without a sweep
+  nlohmann::json config;              // what every line of it records
+  std::vector<MatchStart> plan;
+};
+
+// A store that has never been written, then the variant's stored settings: an upgrade level as
+// its purchases would have left it, then every value as given (so a given price or value wins).
+void SeedStore(const Variant& variant) {
+  PrefsStore::Install(nullptr);
+  for (const StoredSetting& pref : variant.prefs) {
+    for (int k = 0; k < PowerUps::kUpgradeCount; ++k) {
+      if (pref.key == PowerUps::LevelKey(k).name) PowerUps::StoreAsBought(k, std::get<int32_t>(pref.value));
+    }
+  }
+  for (const StoredSetting& pref : variant.prefs) PrefsStore::active().Set(pref.key, pref.value);
+}
+
 // Plays one match from its planned start and answers with {"report": ..., "error": ...}.
-std::string PlayMatch(const MatchStart& start, const SimulateOptions& o, const MatchLabels& labels,
-                      const SdkSettings& sdk) {
+std::string PlayMatch(const MatchStart& start, const Variant& variant, const SimulateOptions& o,
+                      const MatchLabels& labels, const SdkSettings& sdk) {
   nlohmann::json answer;
   MatchReport report;
   try {
-    if (!o.persist) PrefsStore::Install(nullptr);
+    if (!o.persist) SeedStore(variant);
     const int failuresBefore = PrefsStore::active().failures().count;
-    Stored::Level.Set(start.level);
-    Stored::Completed.Set(start.completed ? 1 : 0);
-    Stored::Coin.Set(start.coins);
-    Stored::Difficult.Set(start.difficulty);
+    if (!o.persist) {
+      Stored::Level.Set(start.level);
+      Stored::Completed.Set(start.completed ? 1 : 0);
+      Stored::Coin.Set(start.coins);
+      Stored::Difficult.Set(start.difficulty);
+    } else if (o.holdLevel) {
+      Stored::Level.Set(start.level);
+    }
+    const nlohmann::json stored = StoredValuesJson();
     GameSession session(GameSessionOptions{.seed = start.seed, .scene = {.playerBuild = o.build}, .sdk = sdk});
     Autopilot autopilot(session.input(), Tunables::Load("match"));
     MatchRunner runner(session, {.frameSeconds = 1.0f / o.framesPerSecond, .maxSeconds = o.maxSeconds,
@@ -99,6 +152,8 @@ std::string PlayMatch(const MatchStart& start, const SimulateOptions& o, const M
     std::string error;
     const bool played = runner.Play(report, error);
     answer["report"] = MatchJson(report, start, labels);
+    answer["report"]["config"] = variant.config;
+    answer["report"]["stored"] = stored;
     if (!played) answer["error"] = error;
     if (const auto failed = FailedSave(failuresBefore)) answer["error"] = *failed;
   } catch (const std::exception& e) {
@@ -110,8 +165,9 @@ std::string PlayMatch(const MatchStart& start, const SimulateOptions& o, const M
 // Prints the matches in match order as they come in, whatever order the workers finish in.
 class OrderedPrinter {
  public:
-  OrderedPrinter(const std::vector<MatchStart>& plan, bool json, ProgressBar& progress)
-      : plan_(plan), json_(json), progress_(progress) {}
+  // `describe` names a task in messages: "match 7 (seed 8632209307422871798)".
+  OrderedPrinter(std::function<std::string(int task)> describe, bool json, ProgressBar& progress)
+      : describe_(std::move(describe)), json_(json), progress_(progress) {}
 
   void Done(int match, const std::string& answer) {
     nlohmann::json parsed = nlohmann::json::parse(answer, nullptr, false);
@@ -139,9 +195,8 @@ class OrderedPrinter {
       }
       if (answer.contains("error")) {
         ++errors_;
-        const MatchStart& start = plan_[static_cast<size_t>(match - 1)];
-        std::fprintf(stderr, "crumble simulate: match %d (seed %llu): %s\n", match,
-                     static_cast<unsigned long long>(start.seed), answer["error"].get<std::string>().c_str());
+        std::fprintf(stderr, "crumble simulate: %s: %s\n", describe_(match).c_str(),
+                     answer["error"].get<std::string>().c_str());
       }
     }
     progress_.Update(finished_, true);
@@ -151,7 +206,7 @@ class OrderedPrinter {
   int errors() const { return errors_; }
 
  private:
-  const std::vector<MatchStart>& plan_;
+  std::function<std::string(int task)> describe_;
   bool json_;
   ProgressBar& progress_;
   std::map<int, nlohmann::json> waiting_;
@@ -165,54 +220,153 @@ int DefaultJobs() {
   return static_cast<int>(std::clamp<long>(cores, 1, kMaxJobs));
 }
 
+int Usage(const SimulateOptions& o, const std::string& problem) {
+  SimulateOptions unused = o;
+  std::fprintf(stderr, "crumble simulate: %s\n\n%s", problem.c_str(), SimulateFlags(unused).Usage().c_str());
+  return kExitUsage;
+}
+
+// The flags that need more than their own value checked; the problem, or empty.
+std::string CheckCombinations(const SimulateOptions& o) {
+  if (o.persist) {
+    if (o.jobs.value_or(1) != 1) return "--persist plays on the one store of the data directory: it takes no --jobs above 1";
+    if (!o.prefs.empty() || !o.sweeps.empty() || !o.shard.empty() || o.matchSeed) {
+      return "--persist plays one player's matches in a row on the data directory's store: it takes no --pref, "
+             "--sweep, --shard or --match-seed";
+    }
+  }
+  if (o.sweeps.size() > 1) return "--sweep is given once (one setting a run)";
+  if (o.matchSeed && o.matches != 1) return "--match-seed plays one match: it takes no --matches above 1";
+  return "";
+}
+
+// The stored start of a match of `variant` (its own store, or the data directory's with
+// --persist), then the variant's plan and configuration from it.
+void PlanVariant(Variant& variant, const SimulateOptions& o, uint64_t seed, const std::string& assetsHash,
+                 const std::optional<SettingName>& swept, const std::string& sweptValue) {
+  if (!o.persist) SeedStore(variant);
+  if (o.level) Stored::Level.Set(*o.level);
+  if (o.difficulty) Stored::Difficult.Set(*o.difficulty);
+  if (swept && swept->stored()) {
+    // The swept value is the variant's last pref: it wins over --level and --difficulty too.
+    PrefsStore::active().Set(variant.prefs.back().key, variant.prefs.back().value);
+  }
+  variant.plan = PlanMatches({.runSeed = seed,
+                              .matches = o.matches,
+                              .firstLevel = GameController::StoredLevel(),
+                              .completed = Stored::Completed.Get() == 1,
+                              .coins = Stored::Coin.Get(),
+                              .difficulty = Stored::Difficult.Get(),
+                              .holdLevel = o.holdLevel});
+  if (o.matchSeed) variant.plan.front().seed = *o.matchSeed;
+  const int difficulty = Stored::Difficult.Get();
+  nlohmann::json& c = variant.config;
+  c = {{"version", CRUMBLE_VERSION},
+       {"player_build", o.build == PlayerBuild::Drag ? "drag" : "controller"},
+       {"pilot", o.autopilot ? "autopilot" : "idle"},
+       {"frames_per_second", o.framesPerSecond},
+       {"max_seconds", o.maxSeconds},
+       {"difficulty", difficulty >= 0 && difficulty <= 1 ? difficulty : 2},
+       {"hold_level", o.holdLevel},
+       {"persist", o.persist},
+       {"upgrades", UpgradesJson()},
+       {"assets_hash", assetsHash},
+       {"set", nlohmann::json::object()},
+       {"pref", nlohmann::json::object()}};
+  for (const TunableSetting& set : variant.sets) c["set"][set.name.text()] = set.value;
+  for (const StoredSetting& pref : variant.prefs) c["pref"][pref.key] = PrefJson(pref.value);
+  if (swept) {
+    c["sweep"] = {{swept->text(), sweptValue}};
+    variant.sweepText = swept->text() + "=" + sweptValue;
+  }
+  if (o.matchSeed) c["match_seed"] = *o.matchSeed;
+}
+
 }  // namespace
 
 int RunSimulate(const CommonOptions& options, const std::vector<std::string>& args) {
   SimulateOptions o;
   if (const auto exit = ParseCommandFlags("simulate", SimulateFlags(o), args)) return *exit;
-  if (o.persist && o.jobs.value_or(1) != 1) {
-    std::fprintf(stderr, "crumble simulate: --persist plays on the one store of the data directory: "
-                         "it takes no --jobs above 1\n\n%s", SimulateFlags(o).Usage().c_str());
-    return kExitUsage;
+  if (const std::string problem = CheckCombinations(o); !problem.empty()) return Usage(o, problem);
+  std::string problem;
+  Variant base;
+  for (const std::string& text : o.sets) {
+    TunableSetting set;
+    if (!ParseSet(text, set, problem)) return Usage(o, problem);
+    base.sets.push_back(set);
   }
+  for (const std::string& text : o.prefs) {
+    StoredSetting pref;
+    if (!ParsePref(text, pref, problem)) return Usage(o, problem);
+    base.prefs.push_back(pref);
+  }
+  std::optional<Sweep> sweep;
+  if (!o.sweeps.empty() && !ParseSweep(o.sweeps.front(), sweep.emplace(), problem)) return Usage(o, problem);
+  Shard shard;
+  if (!o.shard.empty() && !ParseShard(o.shard, shard, problem)) return Usage(o, problem);
+
   // The log file of a --persist run still takes every line from info up.
   QuietHeadlessLog(options);
   if (o.persist) {
-    if (const auto problem = OpenDataDir(options)) {
-      std::fprintf(stderr, "crumble simulate: %s\n", problem->c_str());
+    if (const auto unopened = OpenDataDir(options)) {
+      std::fprintf(stderr, "crumble simulate: %s\n", unopened->c_str());
       return kExitFailure;
     }
-  } else {
-    PrefsStore::Install(nullptr);
   }
-  if (o.level) Stored::Level.Set(*o.level);
-  if (o.difficulty) Stored::Difficult.Set(*o.difficulty);
 
   const uint64_t seed = options.seed.value_or(ClockSeed());
+  std::vector<Variant> variants;
+  const std::vector<std::string> values = sweep ? sweep->values : std::vector<std::string>{""};
+  for (const std::string& value : values) {
+    Variant variant = base;
+    if (sweep && sweep->name.stored()) {
+      StoredSetting pref;
+      if (!ParsePref(sweep->name.key + "=" + value, pref, problem)) return Usage(o, problem);
+      variant.prefs.push_back(pref);
+    } else if (sweep) {
+      variant.sets.push_back({sweep->name, value});
+    }
+    std::string overrides;
+    for (const TunableSetting& set : variant.sets) overrides += set.name.text() + "=" + set.value + "\n";
+    PlanVariant(variant, o, seed, AssetsHash(AssetRoot(), overrides),
+                sweep ? std::optional<SettingName>(sweep->name) : std::nullopt, value);
+    variants.push_back(std::move(variant));
+  }
   if (!options.seed && !o.json) {
     std::printf("seed %llu (drawn; --seed %llu plays this run again)\n", static_cast<unsigned long long>(seed),
                 static_cast<unsigned long long>(seed));
   }
-  const std::vector<MatchStart> plan = PlanMatches({.runSeed = seed,
-                                                    .matches = o.matches,
-                                                    .firstLevel = GameController::StoredLevel(),
-                                                    .completed = Stored::Completed.Get() == 1,
-                                                    .coins = Stored::Coin.Get(),
-                                                    .difficulty = Stored::Difficult.Get(),
-                                                    .holdLevel = o.holdLevel});
+
+  // Tasks are the matches of every variant, variant by variant; this shard plays [first, last).
+  const size_t perVariant = variants.front().plan.size();
+  const auto [first, last] = shard.Range(variants.size() * perVariant);
+  const int tasks = static_cast<int>(last - first);
+  auto at = [&](int task) -> std::pair<const Variant&, const MatchStart&> {
+    const size_t index = first + static_cast<size_t>(task - 1);
+    const Variant& variant = variants[index / perVariant];
+    return {variant, variant.plan[index % perVariant]};
+  };
   const MatchLabels labels{.runSeed = seed,
                            .playerBuild = o.build == PlayerBuild::Drag ? "drag" : "controller",
                            .pilot = o.autopilot ? "autopilot" : "idle"};
   const SdkSettings sdk = options.SessionSdk(o.persist);
-  auto play = [&](int match) { return PlayMatch(plan[static_cast<size_t>(match - 1)], o, labels, sdk); };
+  auto play = [&](int task) {
+    const auto [variant, start] = at(task);
+    return PlayMatch(start, variant, o, labels, sdk);
+  };
+  auto describe = [&](int task) {
+    const auto [variant, start] = at(task);
+    return "match " + std::to_string(start.match) + (variant.sweepText.empty() ? "" : " of " + variant.sweepText) +
+           " (seed " + std::to_string(start.seed) + ")";
+  };
 
-  ProgressBar progress(o.matches, "matches", !o.quiet && StderrIsTerminal());
-  OrderedPrinter printer(plan, o.json, progress);
+  ProgressBar progress(tasks, "matches", !o.quiet && StderrIsTerminal());
+  OrderedPrinter printer(describe, o.json, progress);
   bool interrupted = false;
   if (o.persist) {
     // One store, one process: the matches play here, one after another, until a write of the
     // store fails.
-    for (int match = 1; match <= o.matches && !FailedSave(0); ++match) printer.Done(match, play(match));
+    for (int task = 1; task <= tasks && !FailedSave(0); ++task) printer.Done(task, play(task));
     if (const auto failed = FailedSave(0); failed && printer.errors() == 0) {
       progress.Clear();
       std::fprintf(stderr, "crumble simulate: %s\n", failed->c_str());
@@ -220,10 +374,10 @@ int RunSimulate(const CommonOptions& options, const std::vector<std::string>& ar
     }
   } else {
     const WorkerPoolResult run = RunWorkerPool(
-        o.matches, {.workers = o.jobs.value_or(DefaultJobs()), .taskTimeoutSeconds = o.matchTimeout},
+        tasks, {.workers = o.jobs.value_or(DefaultJobs()), .taskTimeoutSeconds = o.matchTimeout},
         {.work = play,
-         .done = [&](int match, const std::string& answer) { printer.Done(match, answer); },
-         .failed = [&](int match, const std::string& problem) { printer.Failed(match, problem); },
+         .done = [&](int task, const std::string& answer) { printer.Done(task, answer); },
+         .failed = [&](int task, const std::string& lost) { printer.Failed(task, lost); },
          .tick = [&] { progress.Update(printer.finished()); }});
     printer.Flush(true);
     interrupted = run.interrupted;
@@ -236,7 +390,7 @@ int RunSimulate(const CommonOptions& options, const std::vector<std::string>& ar
   progress.Clear();
   if (interrupted) {
     std::fprintf(stderr, "crumble simulate: stopped by Ctrl-C: %d of %d matches finished\n", printer.finished(),
-                 o.matches);
+                 tasks);
   }
   return interrupted || printer.errors() > 0 ? kExitFailure : kExitOk;
 }

@@ -1,5 +1,7 @@
 #include "menu/power_ups.h"
 
+#include <cstdint>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -52,8 +54,23 @@ const IntKey& PowerUps::PriceKey(int k) {
 int& PowerUps::levelField(int k) { return k == kSpeed ? speedLevel : k == kPower ? powerLevel : boostLevel; }
 int& PowerUps::priceField(int k) { return k == kSpeed ? speedPrice : k == kPower ? powerPrice : boostPrice; }
 
+void PowerUps::StoreAsBought(int k, int level) {
+  level = std::max(1, level);
+  LevelKey(k).Set(level);
+  const int64_t price = kFirstPrice + int64_t{kPriceStep} * (level - 1);
+  PriceKey(k).Set(static_cast<int>(std::min<int64_t>(price, std::numeric_limits<int>::max())));
+  if (k == kPower) return;
+  const FloatKey& value = k == kSpeed ? Stored::Speed : Stored::Boost;
+  const float bound = k == kSpeed ? kSpeedBound : kBoostBound;
+  float grown = value.Get();
+  // Past the bound a purchase grows nothing, so the loop ends there.
+  for (int purchase = 1; purchase < level && std::isfinite(grown) && grown <= bound; ++purchase) {
+    Grow(value, bound, grown);
+  }
+}
+
 void PowerUps::Start() {
-  zam = 20;
+  zam = kPriceStep;
   for (int k = 0; k < kUpgradeCount; ++k) {
     int& level = levelField(k);
     level = LevelKey(k).Get();

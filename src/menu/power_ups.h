@@ -14,6 +14,7 @@ class PowerUps final : public Behaviour {
   enum Upgrade { kSpeed = 0, kPower = 1, kBoost = 2 };
   static constexpr int kUpgradeCount = 3;
   static constexpr int kFirstPrice = 50;
+  static constexpr int kPriceStep = 20;          // price added by a purchase
   static constexpr float kStep = 0.1f;           // value added by a purchase
   static constexpr float kSpeedBound = 25.0f;    // "Speed" grows while it is at most this
   static constexpr float kBoostBound = 30.0f;    // "Boost" grows while it is at most this
@@ -45,6 +46,9 @@ class PowerUps final : public Behaviour {
   // The stored level and price keys of upgrade `k`.
   static const IntKey& LevelKey(int k);
   static const IntKey& PriceKey(int k);
+  // Stores upgrade `k` at `level` (1 or more) as the purchases from level 1 up would have left
+  // it: the level, the next price and the value those purchases grew from the stored one.
+  static void StoreAsBought(int k, int level);
 
  private:
   // Takes the price of upgrade `k` when the coins cover it, raising its level, price and value,
