@@ -127,12 +127,20 @@ void SeedStore(const Variant& variant) {
   for (const StoredSetting& pref : variant.prefs) PrefsStore::active().Set(pref.key, pref.value);
 }
 
+// The tunables in force: the variant's, over the files.
+void ApplyTunables(const Variant& variant) {
+  Tunables::ClearOverrides();
+  std::string unused;
+  for (const TunableSetting& set : variant.sets) Tunables::Override(set.name.file, set.name.key, set.value, unused);
+}
+
 // Plays one match from its planned start and answers with {"report": ..., "error": ...}.
 std::string PlayMatch(const MatchStart& start, const Variant& variant, const SimulateOptions& o,
                       const MatchLabels& labels, const SdkSettings& sdk) {
   nlohmann::json answer;
   MatchReport report;
   try {
+    ApplyTunables(variant);
     if (!o.persist) SeedStore(variant);
     const int failuresBefore = PrefsStore::active().failures().count;
     if (!o.persist) {
@@ -240,6 +248,25 @@ std::string CheckCombinations(const SimulateOptions& o) {
   return "";
 }
 
+// What the declarations allow in `file`: its keys, or the files when it has none.
+std::string DeclaredKeys(const std::string& file) {
+  std::string keys, files;
+  for (const TunableDecl& decl : TunableDecls()) {
+    if (decl.file == file) keys += (keys.empty() ? "" : ", ") + std::string(decl.key);
+    if (files.find(std::string(decl.file) + ",") == std::string::npos) files += std::string(decl.file) + ", ";
+  }
+  if (!keys.empty()) return file + "'s tunables: " + keys;
+  return "the tunables files: " + files.substr(0, files.size() - 2);
+}
+
+// `set` checked against the declarations; the problem, naming the flag, or empty.
+std::string CheckTunable(const char* flag, const TunableSetting& set) {
+  std::string error;
+  if (Tunables::Override(set.name.file, set.name.key, set.value, error)) return "";
+  if (!FindTunable(set.name.file, set.name.key)) error += " (" + DeclaredKeys(set.name.file) + ")";
+  return std::string(flag) + ": " + error;
+}
+
 // The stored start of a match of `variant` (its own store, or the data directory's with
 // --persist), then the variant's plan and configuration from it.
 void PlanVariant(Variant& variant, const SimulateOptions& o, uint64_t seed, const std::string& assetsHash,
@@ -293,6 +320,7 @@ int RunSimulate(const CommonOptions& options, const std::vector<std::string>& ar
   for (const std::string& text : o.sets) {
     TunableSetting set;
     if (!ParseSet(text, set, problem)) return Usage(o, problem);
+    if (const std::string bad = CheckTunable("--set", set); !bad.empty()) return Usage(o, bad);
     base.sets.push_back(set);
   }
   for (const std::string& text : o.prefs) {
@@ -325,6 +353,7 @@ int RunSimulate(const CommonOptions& options, const std::vector<std::string>& ar
       variant.prefs.push_back(pref);
     } else if (sweep) {
       variant.sets.push_back({sweep->name, value});
+      if (const std::string bad = CheckTunable("--sweep", variant.sets.back()); !bad.empty()) return Usage(o, bad);
     }
     std::string overrides;
     for (const TunableSetting& set : variant.sets) overrides += set.name.text() + "=" + set.value + "\n";

@@ -65,7 +65,7 @@ void PowerUps::StoreAsBought(int k, int level) {
   float grown = value.Get();
   // Past the bound a purchase grows nothing, so the loop ends there.
   for (int purchase = 1; purchase < level && std::isfinite(grown) && grown <= bound; ++purchase) {
-    Grow(value, bound, grown);
+    grown = Grow(value, bound);
   }
 }
 

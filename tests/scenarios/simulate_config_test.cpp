@@ -109,6 +109,26 @@ TEST(SimulateConfigTest, ASweepPlaysThePlanOncePerValue) {
   EXPECT_EQ(lines[1]["difficulty"], 1);
 }
 
+// A tunable set for the run reaches every worker's matches: its declared default plays as the
+// files do, another value plays another match, and the lines say which.
+TEST(SimulateConfigTest, SetTunablesReachEveryWorker) {
+  const std::string args = "--level 0 --matches 2 --seed 3 --pilot idle --jobs 2";
+  const RunResult plain = Simulate(args);
+  const RunResult swept = Simulate(args + " --sweep bots.speed=3,0");
+  const RunResult set = Simulate(args + " --set bots.speed=0");
+  for (const RunResult* run : {&plain, &swept, &set}) ASSERT_EQ(run->exitCode, 0) << run->err;
+  const auto files = JsonLines(plain), sweep = JsonLines(swept), fixed = JsonLines(set);
+  ASSERT_EQ(sweep.size(), 4u);
+  ASSERT_EQ(fixed.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(sweep[i]["state_hash"], files[i]["state_hash"]) << "3 is the declared default";
+    EXPECT_NE(sweep[i + 2]["state_hash"], files[i]["state_hash"]) << "bots that stand still";
+    EXPECT_EQ(fixed[i]["state_hash"], sweep[i + 2]["state_hash"]);
+    EXPECT_EQ(fixed[i]["config"]["set"], (nlohmann::json{{"bots.speed", "0"}}));
+    EXPECT_NE(fixed[i]["config"]["assets_hash"], files[i]["config"]["assets_hash"]) << "the tunables in force differ";
+  }
+}
+
 // With --persist the run is one player's matches: each starts from the store as the match
 // before left it, coins and level included, and the store keeps the sum.
 TEST(SimulateConfigTest, PersistedMatchesAddUpOnTheStore) {
@@ -148,6 +168,11 @@ TEST(SimulateConfigTest, BadSettingsAreUsageErrorsNamingTheFlag) {
       {"--sweep Speed=1:2:0", "--sweep Speed takes A:B:STEP from A up to B"},
       {"--sweep SpeedLevel=1,x", "--sweep: SpeedLevel is stored as int"},
       {"--sweep Difficult=0,1 --sweep SpeedLevel=1,2", "--sweep is given once"},
+      {"--set player.speed=99", "--set: player.speed = 99 is outside [0, 50]"},
+      {"--set player.sped=9", "--set: player.sped is not a tunable (player's tunables: speed, jump_force"},
+      {"--set nofile.speed=9", "--set: nofile.speed is not a tunable (the tunables files: player, bots"},
+      {"--set speed=4", "--set takes FILE.KEY=VALUE"},
+      {"--sweep player.speed=1,99", "--sweep: player.speed = 99 is outside [0, 50]"},
       {"--shard 0/4", "--shard takes K/N with N from 1 to 100000 and K from 1 to N, not \"0/4\""},
       {"--shard 5/4", "--shard takes K/N"},
       {"--shard 2", "--shard takes K/N"},
