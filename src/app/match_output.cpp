@@ -37,7 +37,9 @@ nlohmann::json MatchJson(const MatchReport& r, const MatchStart& start, const Ma
     standings.push_back({{"name", s.name},
                          {"place", OrNull(s.place)},
                          {"is_player", s.isPlayer},
-                         {"intelligence", s.intelligence.empty() ? nlohmann::json(nullptr) : nlohmann::json(s.intelligence)}});
+                         {"intelligence", s.intelligence.empty() ? nlohmann::json(nullptr) : nlohmann::json(s.intelligence)},
+                         {"tick", OrNull(s.frame)},
+                         {"match_seconds", s.matchSeconds ? nlohmann::json(Milliseconds(*s.matchSeconds)) : nlohmann::json(nullptr)}});
   }
   nlohmann::json floors = nlohmann::json::array();
   for (const auto& f : r.playerFloors) floors.push_back({{"floor", f.floor}, {"match_seconds", Milliseconds(f.matchSeconds)}});
@@ -64,7 +66,10 @@ nlohmann::json MatchJson(const MatchReport& r, const MatchStart& start, const Ma
           {"player_rest_frames", r.playerFooting.restFrames},
           {"player_rest_airborne_frames", r.playerFooting.airborneFrames},
           {"bot_rest_frames", r.botFooting.restFrames},
-          {"bot_rest_airborne_frames", r.botFooting.airborneFrames}};
+          {"bot_rest_airborne_frames", r.botFooting.airborneFrames},
+          {"player_jumps", r.playerJumps},
+          {"bot_jumps", r.botJumps},
+          {"pushes", r.pushes}};
 }
 
 std::string ReadableMatch(const nlohmann::json& m) {

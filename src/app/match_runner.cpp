@@ -4,10 +4,12 @@
 #include <cmath>
 #include <memory>
 #include <set>
+#include <tuple>
 
 #include "bots/bot.h"
 #include "content/ui_content.h"
 #include "match/game_controller.h"
+#include "match/match_events.h"
 #include "match/scene_names.h"
 #include "match/standings.h"
 #include "platform/physics/collider.h"
@@ -98,6 +100,7 @@ bool MatchRunner::Play(MatchReport& report, std::string& error) {
   report = {};
   lastVerticalSpeed_.clear();
   botLevels_.clear();
+  eliminationTimes_.clear();
   const int difficulty = Stored::Difficult.Get();
   report.difficulty = difficulty >= 0 && difficulty <= 1 ? difficulty : 2;  // as the bots count it
   report.coinBalanceBefore = Stored::Coin.Get();
@@ -132,6 +135,9 @@ bool MatchRunner::Play(MatchReport& report, std::string& error) {
   while (true) {
     Frame();
     ++report.frames;
+    while (eliminationTimes_.size() < Standings::eliminations.size()) {
+      eliminationTimes_.emplace_back(report.frames, GameController::timer);
+    }
     if (!started && GameController::gameStarted) NoteBots();
     started = started || GameController::gameStarted;
     if (GameController::gameStarted) CountFooting(report);
@@ -179,8 +185,14 @@ void MatchRunner::Record(MatchReport& report) const {
   report.stateHash = session_.engine().physics().StateHash();
   report.standings.clear();
   report.playerPlace.reset();
-  for (const Standings::Elimination& e : Standings::eliminations) {
-    report.standings.push_back({e.name, e.place, e.isPlayer, e.isPlayer ? "" : BotLevel(e.name)});
+  report.playerJumps = MatchEvents::playerJumps;
+  report.botJumps = MatchEvents::botJumps;
+  report.pushes = MatchEvents::pushes;
+  for (size_t i = 0; i < Standings::eliminations.size(); ++i) {
+    const Standings::Elimination& e = Standings::eliminations[i];
+    MatchReport::Standing standing{e.name, e.place, e.isPlayer, e.isPlayer ? "" : BotLevel(e.name)};
+    if (i < eliminationTimes_.size()) std::tie(standing.frame, standing.matchSeconds) = eliminationTimes_[i];
+    report.standings.push_back(standing);
     if (e.isPlayer) report.playerPlace = e.place;
   }
   GameController* controller = GameSession::controller();

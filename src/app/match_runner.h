@@ -18,6 +18,9 @@ struct MatchReport {
     std::optional<int> place;  // none: still standing when the match ended
     bool isPlayer = false;
     std::string intelligence;  // a bot's drawn level ("Smart"); empty for the player
+    // When it was eliminated: the frame (counted as `frames` is) and the match clock.
+    std::optional<uint64_t> frame;
+    std::optional<float> matchSeconds;
   };
   int level = 0;
   int difficulty = 2;         // stored "Difficult" as the bots read it (0, 1 or 2)
@@ -47,6 +50,9 @@ struct MatchReport {
   };
   Footing playerFooting;
   Footing botFooting;  // summed over the bots
+  int playerJumps = 0;
+  int botJumps = 0;   // summed over the bots
+  int pushes = 0;     // the player running into a bot
 };
 
 struct MatchRunnerOptions {
@@ -78,4 +84,6 @@ class MatchRunner {
   Autopilot& autopilot_;
   std::vector<std::pair<Handle<GameObject>, float>> lastVerticalSpeed_;
   std::map<std::string, std::string> botLevels_;
+  // The frame and match clock of each elimination so far, in the order of Standings::eliminations.
+  std::vector<std::pair<uint64_t, float>> eliminationTimes_;
 };

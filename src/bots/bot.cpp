@@ -7,6 +7,7 @@
 #include "platform/core/random.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_renderer.h"
+#include "match/match_events.h"
 
 void Bot::Start() {
   currentCol.clear();
@@ -87,6 +88,7 @@ void Bot::Rotate() {
 }
 
 void Bot::Jump() {
+  ++MatchEvents::botJumps;
   grounded = false;
   if (rb) rb->AddForce(Vector3(0.0f, 120.0f * Time::deltaTime(), 0.0f), ForceMode::Impulse);
   if (animator) animator->Play("Jump");

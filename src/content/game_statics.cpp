@@ -5,6 +5,7 @@
 #include "match/name_tag.h"
 #include "match/standings.h"
 #include "player/player_move.h"
+#include "match/match_events.h"
 
 void ResetGameStatics() {
   GameController::stats.clear();
@@ -15,6 +16,7 @@ void ResetGameStatics() {
   GameController::CoinIsChanged = false;
   Standings::eliminations.clear();
   Standings::matchCoins = 0;
+  MatchEvents::Clear();
   PlayerMove::collectedCoin = 0;
   PlayerMove::totally = 0;
   NameTag::namer = nullptr;

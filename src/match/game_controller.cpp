@@ -1,6 +1,7 @@
 #include "match/game_controller.h"
 
 #include "match/ad_requests.h"
+#include "match/match_events.h"
 #include "match/scene_names.h"
 #include "match/standings.h"
 #include "match/stored_keys.h"
@@ -41,6 +42,7 @@ void GameController::Start() {
   stats.clear();
   Standings::eliminations.clear();
   Standings::matchCoins = 0;
+  MatchEvents::Clear();
 
   // A stored level that names no level is played as level 0; "Completed" still follows the
   // stored value, as it would if that level existed.

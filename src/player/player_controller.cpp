@@ -13,6 +13,7 @@
 #include "player/character_motion.h"
 #include "player/effect_clips.h"
 #include "player/player_move.h"
+#include "match/match_events.h"
 
 namespace {
 constexpr float kTurnRate = 4.0f;          // fraction of the turn per second of frame time
@@ -100,6 +101,7 @@ void PlayerController::Ray() {
 }
 
 void PlayerController::Jump() {
+  ++MatchEvents::playerJumps;
   const float impulse = (Stored::Boost.Get() + jumpForce) * Time::deltaTime();
   if (Rigidbody* body = rb.get()) body->AddForce(vec3::kUp * impulse, ForceMode::Impulse);
   PlayEffect(aSource, sounds, kJumpClip);
@@ -112,6 +114,7 @@ void PlayerController::OnCollisionEnter(const Collision& collision) {
 
   if (touched->CompareTag("Bot")) {
     if (auto* botBody = touched->GetComponent<Rigidbody>()) {
+      ++MatchEvents::pushes;
       const Vector3 velocity = myBody ? myBody->velocity() : vec3::kZero;
       botBody->AddForce(velocity * kBotPushFactor, ForceMode::Force);
       PowerPush(*gameObject(), *botBody, Stored::PowerLevel.Get());

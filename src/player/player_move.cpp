@@ -13,6 +13,7 @@
 #include "player/player_animation.h"
 #include "player/player_manager.h"
 #include "player/player_sounds.h"
+#include "match/match_events.h"
 
 namespace {
 constexpr float kTurnRate = 3.0f;         // fraction of the turn per second of frame time
@@ -80,6 +81,7 @@ void PlayerMove::Ray() {
 
 void PlayerMove::Jump() {
   if (!GameController::gameStarted) return;
+  ++MatchEvents::playerJumps;
   const float k = (Stored::Boost.Get() + jumpForce) * Time::deltaTime();
   if (Rigidbody* body = myBody.get()) body->AddForce(Vector3(0.0f, k, k), ForceMode::Impulse);
   if (auto* sounds = GetComponent<PlayerSounds>()) sounds->JumpSound();
@@ -91,7 +93,10 @@ void PlayerMove::OnCollisionEnter(const Collision& collision) {
   if (PlayerManager* holder = Holder()) holder->currentGround = collision.gameObject;
   GameObject* touched = collision.gameObject;
   if (touched && touched->CompareTag("Bot")) {
-    if (auto* botBody = touched->GetComponent<Rigidbody>()) PowerPush(*gameObject(), *botBody, Stored::PowerLevel.Get());
+    if (auto* botBody = touched->GetComponent<Rigidbody>()) {
+      ++MatchEvents::pushes;
+      PowerPush(*gameObject(), *botBody, Stored::PowerLevel.Get());
+    }
   }
 }
 

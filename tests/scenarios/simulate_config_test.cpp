@@ -83,6 +83,37 @@ TEST(SimulateConfigTest, LinesRecordTheConfigurationAndPrefsReachEveryWorker) {
   }
 }
 
+// The lines count the jumps and pushes and time every elimination: in the order of the
+// standings, the last one on the match's final frame, none for those still standing.
+TEST(SimulateConfigTest, LinesTimeEliminationsAndCountJumpsAndPushes) {
+  const RunResult run = Simulate("--level 0 --matches 2 --seed 3");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  int playerJumps = 0, botJumps = 0;
+  for (const auto& m : JsonLines(run)) {
+    SCOPED_TRACE(m.dump());
+    playerJumps += m["player_jumps"].get<int>();
+    botJumps += m["bot_jumps"].get<int>();
+    EXPECT_GE(m["pushes"].get<int>(), 0);
+    uint64_t lastTick = 0;
+    double lastSeconds = 0.0;
+    for (const auto& s : m["standings"]) {
+      if (s["place"].is_null()) {
+        EXPECT_TRUE(s["tick"].is_null());
+        EXPECT_TRUE(s["match_seconds"].is_null());
+        continue;
+      }
+      EXPECT_GE(s["tick"].get<uint64_t>(), lastTick);
+      EXPECT_GE(s["match_seconds"].get<double>(), lastSeconds);
+      lastTick = s["tick"].get<uint64_t>();
+      lastSeconds = s["match_seconds"].get<double>();
+    }
+    EXPECT_EQ(lastTick, m["frames"].get<uint64_t>()) << "the last elimination ends the match";
+    EXPECT_EQ(lastSeconds, m["match_seconds"].get<double>());
+  }
+  EXPECT_GT(playerJumps, 0);
+  EXPECT_GT(botJumps, 0);
+}
+
 // A sweep plays the whole plan once per value, value by value, with the same match seeds.
 TEST(SimulateConfigTest, ASweepPlaysThePlanOncePerValue) {
   struct Case {
