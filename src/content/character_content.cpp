@@ -278,7 +278,7 @@ GameObject* BuildMatchCamera(Engine& engine, const Vector3& target) {
                        t.Get(tunable::player::kCameraOffsetZ));
   GameObject* camera = engine.CreateGameObject(SceneName::MainCamera);
   camera->SetTag("MainCamera");
-  camera->AddComponent<Camera>();
+  camera->AddComponent<Camera>()->keepWidthAspect = t.Get(tunable::player::kCameraKeepWidthAspect);
   camera->transform().SetPosition(target + offset);
   camera->transform().LookAt(target, vec3::kUp);
   camera->AddComponent<CameraFollow>()->followSpeed = t.Get(tunable::player::kCameraFollowSpeed);

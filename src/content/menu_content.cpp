@@ -28,7 +28,7 @@ constexpr const char* kAnimalTitles[kAnimalCount] = {"BUNNY", "CAT", "BEAR"};
 
 // Where the shop's stage stands: far to the side, its camera looking away from the levels.
 const Vector3 kStage{-400.0f, 0.0f, 0.0f};
-constexpr float kCardWidth = 176.0f, kCardHeight = 270.0f, kCardGap = 12.0f;
+constexpr float kCardHeight = 280.0f, kCardGap = 12.0f;  // cards share the panel's width
 constexpr int kColumns = 3;
 
 // A card's BUY dims while the balance is short of the price its card shows; it stays pressable
@@ -97,16 +97,21 @@ Text* BuildCoinBar(Engine& engine, GameObject* canvas) {
 // The title, Play, Shop and the gift over the start platform, and a place for the upgrades.
 GameObject* BuildHome(Engine& engine, GameObject* startPanel) {
   GameObject* home = Rect(engine, SceneName::MenuHome, startPanel, kFill);
-  Text* shadow = Label(engine, "TitleShadow", home, At({0.5f, 1.0f}, {900, 140}, {5, -100}), "CRUMBLE", 112.0f);
+  Text* shadow = Label(engine, "TitleShadow", home, At({0.5f, 1.0f}, {640, 124}, {5, -94}), "CRUMBLE", 112.0f);
   shadow->color = Color(0.35f, 0.12f, 0.05f, 0.85f);
-  Text* title = Label(engine, "Title", home, At({0.5f, 1.0f}, {900, 140}, {0, -94}), "CRUMBLE", 112.0f);
+  Upright(shadow->gameObject(), Across(1.0f, -256, -116));
+  Text* title = Label(engine, "Title", home, At({0.5f, 1.0f}, {640, 124}, {0, -88}), "CRUMBLE", 112.0f);
   title->color = Color(1.0f, 0.84f, 0.22f, 1.0f);
-  Label(engine, "Tagline", home, At({0.5f, 1.0f}, {900, 40}, {0, -170}), "the floor breaks - last one standing wins",
-        26.0f);
-  GameObject* shop = ButtonObject(engine, SceneName::ShopButton, home, At({0.0f, 0.5f}, {150, 150}, {120, -30}), "SHOP", kShopColor);
+  Upright(title->gameObject(), Across(1.0f, -250, -110));
+  Text* tagline = Label(engine, "Tagline", home, At({0.5f, 1.0f}, {640, 40}, {0, -176}),
+                        "the floor breaks - last one standing wins", 26.0f);
+  Upright(tagline->gameObject(), Across(1.0f, -318, -258));
+  GameObject* shop = ButtonObject(engine, SceneName::ShopButton, home, At({0.0f, 0.0f}, {150, 150}, {120, 190}), "SHOP", kShopColor);
   shop->GetComponent<Image>()->sprite = "round";
   if (auto* caption = shop->GetChild(0)->GetComponent<Text>()) caption->fontSize = 32.0f;
-  Rect(engine, SceneName::UpgradesAnchor, home, At({1.0f, 0.0f}, {420, 170}, {-230, 110}));
+  Upright(shop, At({0.25f, 0.0f}, {140, 140}, {0, 300}));
+  GameObject* upgrades = Rect(engine, SceneName::UpgradesAnchor, home, At({1.0f, 0.0f}, {420, 190}, {-230, 115}));
+  Upright(upgrades, Across(0.0f, 20, 210));
   return home;
 }
 
@@ -125,11 +130,11 @@ Text* BuildCountdown(Engine& engine, GameObject* canvas) {
 // A card's buttons and labels at the foot of a card: the price with its coin, and one button
 // place where BUY covers SELECT until the item is owned.
 void BuildCardFoot(Engine& engine, GameObject* cardObject, const std::string& kind, int i, Card& card) {
-  GameObject* priceRow = Rect(engine, "PriceRow", cardObject, At({0.5f, 0.0f}, {160, 34}, {0, 82}));
-  Picture(engine, "Coin", priceRow, At({0.0f, 0.5f}, {28, 28}, {40, 0}), "coin");
-  card.price = Label(engine, kind + "Price" + std::to_string(i), priceRow, {{0, 0}, {1, 1}, {60, 0}, {0, 0}}, "0", 24.0f);
+  GameObject* priceRow = Rect(engine, "PriceRow", cardObject, Across(0.0f, 76, 108, 8));
+  Picture(engine, "Coin", priceRow, {{0.5f, 0.5f}, {0.5f, 0.5f}, {-46, -14}, {-18, 14}}, "coin");
+  card.price = Label(engine, kind + "Price" + std::to_string(i), priceRow, {{0.5f, 0}, {1, 1}, {-12, 0}, {0, 0}}, "0", 24.0f);
   card.price->alignment = TextAnchor::MiddleLeft;
-  const Anchors place = At({0.5f, 0.0f}, {156, 50}, {0, 36});
+  const Anchors place = Across(0.0f, 8, 68, 8);
   card.select = ButtonObject(engine, kind + "Select" + std::to_string(i), cardObject, place, "", kSelectColor);
   card.selectText = Label(engine, kind + "SelectText" + std::to_string(i), card.select, kFill, "Select", 24.0f);
   card.buy = ButtonObject(engine, kind + "Buy" + std::to_string(i), cardObject, place, "BUY", kBuyColor);
@@ -144,12 +149,12 @@ Card BuildCard(Engine& engine, GameObject* content, GameObject* stage, const std
                const std::string& name, bool withFoot) {
   Card card;
   const int row = i / kColumns, column = i % kColumns;
-  const float x = kCardGap + column * (kCardWidth + kCardGap);
+  const float left = static_cast<float>(column) / kColumns, right = static_cast<float>(column + 1) / kColumns;
   const float y = -kCardGap - row * (kCardHeight + kCardGap);
   GameObject* cardObject = Rect(engine, kind + "Card" + std::to_string(i), content,
-                                {{0, 1}, {0, 1}, {x, y - kCardHeight}, {x + kCardWidth, y}});
+                                {{left, 1}, {right, 1}, {kCardGap * 0.5f, y - kCardHeight}, {-kCardGap * 0.5f, y}});
   // Only the foot is filled: the figure stands in the open window above it.
-  const float footHeight = withFoot ? 104.0f : 60.0f;
+  const float footHeight = withFoot ? 110.0f : 72.0f;
   GameObject* foot = Panel(engine, "Foot", cardObject, {{0, 0}, {1, 0}, {0, 0}, {0, footHeight + 28}});
   foot->GetComponent<Image>()->color = kCardColor;
   card.preview = Rect(engine, kind + "Preview" + std::to_string(i), cardObject,
@@ -158,7 +163,7 @@ Card BuildCard(Engine& engine, GameObject* content, GameObject* stage, const std
   card.preview->GetComponent<Image>()->color = Color(1.0f, 1.0f, 1.0f, 0.05f);
   card.preview->AddComponent<Button>();
   card.spot = card.preview->GetComponent<UIRect>();
-  Label(engine, "Name", cardObject, At({0.5f, 0.0f}, {170, 28}, {0, footHeight + 12}), name, 22.0f);
+  Label(engine, "Name", cardObject, Across(0.0f, footHeight - 1, footHeight + 27, 4), name, 22.0f);
   if (withFoot) BuildCardFoot(engine, cardObject, kind, i, card);
   FigureSlot(engine, stage, kind + "Figure" + std::to_string(i), card);
   return card;
@@ -221,9 +226,11 @@ void BuildMarket(Engine& engine, GameObject* stage, GameObject* shop, MarketCont
   model->GetChild(1)->SetActive(false);
   model->GetChild(2)->SetActive(false);
   market.player = display;
-  GameObject* spot = Rect(engine, "MarketSpot", shop, At({0.0f, 0.0f}, {130, 170}, {90, 170}));
+  GameObject* spot = Rect(engine, "MarketSpot", shop, At({0.0f, 0.0f}, {130, 170}, {95, 175}));
+  Upright(spot, At({1.0f, 0.47f}, {100, 130}, {-95, 235}));
   figures.figures.push_back({display, spot->GetComponent<UIRect>(), nullptr, 7.0f, 0.8f, false});
-  GameObject* button = ButtonObject(engine, "ChooseSkinButton", shop, At({0.0f, 0.0f}, {150, 46}, {90, 48}), "SURPRISE");
+  GameObject* button = ButtonObject(engine, "ChooseSkinButton", shop, At({0.0f, 0.0f}, {150, 60}, {95, 50}), "SURPRISE");
+  Upright(button, At({1.0f, 0.47f}, {150, 60}, {-95, 130}));
   const Handle<MarketController> m = &market;
   OnClick(button, [m] {
     if (MarketController* c = m.get()) c->ChooseSkin();
@@ -285,9 +292,13 @@ void BuildMenu(Engine& engine, const SceneUi& ui, GameObject* mainCamera) {
 
   GameObject* shop = Rect(engine, SceneName::ShopMenu, canvas, kFill);
   menu->shopMenu = shop;
-  Label(engine, "ShopTitle", shop, At({0.25f, 1.0f}, {400, 80}, {0, -52}), "SHOP", 64.0f)->color =
-      Color(1.0f, 0.84f, 0.22f, 1.0f);
+  // Wide, the preview stands on the left and the cards fill the right; upright, the preview
+  // stands above the cards.
+  Text* shopTitle = Label(engine, "ShopTitle", shop, {{0, 1}, {0.5f, 1}, {210, -92}, {-10, -12}}, "SHOP", 64.0f);
+  shopTitle->color = Color(1.0f, 0.84f, 0.22f, 1.0f);
+  Upright(shopTitle->gameObject(), {{0, 1}, {1, 1}, {20, -165}, {-100, -95}});
   GameObject* previewSpot = Rect(engine, "PreviewSpot", shop, {{0.02f, 0.1f}, {0.48f, 0.86f}, {0, 0}, {0, 0}});
+  Upright(previewSpot, {{0.1f, 0.47f}, {0.9f, 1.0f}, {0, 80}, {0, -175}});
   Card previewCard;
   FigureSlot(engine, stage, "PreviewFigure", previewCard);
   StageBlock(engine, "Pedestal", previewCard.slot, MeshKind::Cylinder, {0, -0.05f, 0}, {1.4f, 0.05f, 1.4f},
@@ -298,8 +309,10 @@ void BuildMenu(Engine& engine, const SceneUi& ui, GameObject* mainCamera) {
   figures->figures.push_back({previewCard.slot, previewSpot->GetComponent<UIRect>(), nullptr, 9.0f, 0.62f, true});
 
   GameObject* frame = Rect(engine, "ShopFrame", shop, {{0.5f, 0.0f}, {1.0f, 1.0f}, {8, 16}, {-16, -182}});
+  Upright(frame, {{0, 0}, {1, 0.47f}, {8, 16}, {-8, 0}});
   GameObject* close = ButtonObject(engine, SceneName::CloseShop, shop, At({1.0f, 1.0f}, {64, 64}, {-48, -148}), "X",
                                    Color(0.92f, 0.3f, 0.3f, 1.0f));
+  Upright(close, At({1.0f, 1.0f}, {64, 64}, {-50, -130}));
   close->GetComponent<Image>()->sprite = "round";
   Bind(close, m, &Menu::Close);
 
@@ -309,7 +322,10 @@ void BuildMenu(Engine& engine, const SceneUi& ui, GameObject* mainCamera) {
   const size_t cardCounts[3] = {static_cast<size_t>(kAnimalCount), skinCount, faceCount};
   const char* panelNames[3] = {"AnimalPanel", "SkinPanel", "FacePanel"};
   for (int p = 0; p < 3; ++p) {
-    GameObject* tab = ButtonObject(engine, SceneName::ShopTabs[p], frame, At({0.0f, 1.0f}, {170, 56}, {94 + 180.0f * p, 36}),
+    // The tabs share the frame's width, leaving CLOSE its corner.
+    const float share = 80.0f / 3.0f;
+    GameObject* tab = ButtonObject(engine, tabNames[p], frame,
+                                   {{p / 3.0f, 1.0f}, {(p + 1) / 3.0f, 1.0f}, {5 - share * p, 6}, {-5 - share * (p + 1), 66}},
                                    tabCaptions[p]);
     menu->PanelButtons.push_back(tab);
     Bind(tab, m, tabOps[p]);
@@ -321,7 +337,7 @@ void BuildMenu(Engine& engine, const SceneUi& ui, GameObject* mainCamera) {
       if (p == 0) {
         Card card = BuildCard(engine, panel.content, stage, "Animal", index, kAnimalTitles[i], false);
         GameObject* select = ButtonObject(engine, "AnimalSelect" + std::to_string(i), card.preview->parent(),
-                                          At({0.5f, 0.0f}, {156, 50}, {0, 34}), "", kSelectColor);
+                                          Across(0.0f, 8, 68, 8), "", kSelectColor);
         menu->atypesTexts.push_back(Label(engine, "AnimalSelectText" + std::to_string(i), select, kFill, "Select", 24.0f));
         select->AddComponent<SelectedLook>()->label = menu->atypesTexts.back();
         Bind(select, m, &Menu::SelectAnimalType, index);

@@ -10,13 +10,7 @@ namespace {
 constexpr float kClosedShift = -1400.0f;  // reference pixels: past the left edge of the screen
 }  // namespace
 
-void PanelAnimation::Awake() {
-  if (auto* rect = GetComponent<UIRect>()) {
-    openMin_ = rect->offsetMin;
-    openMax_ = rect->offsetMax;
-  }
-  Update();
-}
+void PanelAnimation::Awake() { Update(); }
 
 void PanelAnimation::Update() {
   auto* animator = GetComponent<Animator>();
@@ -25,7 +19,5 @@ void PanelAnimation::Update() {
   const float target = animator->GetBool("on-off") ? 1.0f : 0.0f;
   const float step = slideSeconds > 0.0f ? Time::unscaledDeltaTime() / slideSeconds : 1.0f;
   openness_ = openness_ < target ? std::min(target, openness_ + step) : std::max(target, openness_ - step);
-  const Vector2 shift((1.0f - openness_) * kClosedShift, 0.0f);
-  rect->offsetMin = openMin_ + shift;
-  rect->offsetMax = openMax_ + shift;
+  rect->shift = Vector2((1.0f - openness_) * kClosedShift, 0.0f);
 }

@@ -11,7 +11,5 @@ class PanelAnimation final : public Behaviour {
   float slideSeconds = 0.25f;  // real time, so it slides while the game is frozen too
 
  private:
-  Vector2 openMin_{0.0f};
-  Vector2 openMax_{0.0f};
   float openness_ = 0.0f;  // 0 closed .. 1 open
 };

@@ -25,6 +25,7 @@ const std::vector<TunableDecl>& TunableDecls() {
       player::kCameraOffsetX,
       player::kCameraOffsetY,
       player::kCameraOffsetZ,
+      player::kCameraKeepWidthAspect,
       bots::kSpeed,
       bots::kBodyMass,
       bots::kBodyCapsuleRadius,

@@ -24,7 +24,7 @@ void Bind(GameObject* root, const std::string& name, const Handle<GameController
 // The end panel's coin row: coins picked up, place bonus and their sum, each under a caption.
 // The figures stay empty until the player's fall or win writes them.
 void BuildCoinSummary(Engine& engine, GameObject* end, MatchUi& ui) {
-  GameObject* row = Rect(engine, "CoinSummary", end, At({0.5f, 1.0f}, {600, 90}, {0, -290}));
+  GameObject* row = Rect(engine, "CoinSummary", end, Across(1.0f, -335, -245));
   const struct {
     float x;
     const char* name;
@@ -36,8 +36,8 @@ void BuildCoinSummary(Engine& engine, GameObject* end, MatchUi& ui) {
       {0.8f, "TotalCoinText", "TOTAL", ui.totalCoinText},
   };
   for (const auto& c : columns) {
-    Label(engine, "Caption", row, At({c.x, 1.0f}, {180, 30}, {0, -15}), c.caption, 20.0f);
-    c.figure = Label(engine, c.name, row, At({c.x, 0.0f}, {180, 50}, {0, 25}), "", 32.0f);
+    Label(engine, "Caption", row, {{c.x - 0.15f, 1.0f}, {c.x + 0.15f, 1.0f}, {4, -30}, {-4, 0}}, c.caption, 20.0f);
+    c.figure = Label(engine, c.name, row, {{c.x - 0.15f, 0.0f}, {c.x + 0.15f, 0.0f}, {4, 0}, {-4, 50}}, "", 32.0f);
   }
 }
 
@@ -62,9 +62,9 @@ SceneUi BuildUi(Engine& engine) {
   // Start panel: the countdown (a label and its shadow) over the start and gift controls.
   GameObject* start = Rect(engine, SceneName::StartPanel, canvas, kFill);
   ui.startPanel = start;
-  ui.counterText2 = Label(engine, "CounterText2", start, At({0.5f, 0.62f}, {600, 140}, {4, -4}), "", 96.0f);
+  ui.counterText2 = Label(engine, "CounterText2", start, {{0.0f, 0.62f}, {1.0f, 0.62f}, {24, -74}, {-16, 66}}, "", 96.0f);
   ui.counterText2->color = Color(0.0f, 0.0f, 0.0f, 0.6f);
-  ui.counterText = Label(engine, "CounterText", start, At({0.5f, 0.62f}, {600, 140}), "", 96.0f);
+  ui.counterText = Label(engine, "CounterText", start, Across(0.62f, -70, 70), "", 96.0f);
   GameObject* play = ButtonObject(engine, SceneName::StartButton, start, At({0.5f, 0.0f}, {380, 110}, {0, 100}), "PLAY",
                                   Color(0.36f, 0.82f, 0.30f, 1.0f));
   play->GetChild(0)->GetComponent<Text>()->fontSize = 52.0f;
@@ -72,13 +72,17 @@ SceneUi BuildUi(Engine& engine) {
   GameObject* gift = ButtonObject(engine, SceneName::GiftButton, start, At({1.0f, 0.5f}, {150, 150}, {-120, -30}), "GIFT\n+200",
                                   Color(0.95f, 0.35f, 0.45f, 1.0f));
   gift->GetComponent<Image>()->sprite = "round";
+  // Upright, the menu stacks from the foot: the upgrades, SHOP and GIFT side by side, PLAY.
+  Upright(play, At({0.5f, 0.0f}, {360, 110}, {0, 445}));
+  Upright(gift, At({0.75f, 0.0f}, {140, 140}, {0, 300}));
 
   // In-game panel: the coin balance and how many characters still stand.
   GameObject* inGame = Rect(engine, SceneName::InGamePanel, canvas, kFill);
   ui.match.inGamePanel = inGame;
   ui.match.coinText = CoinBadge(engine, "CoinBadge", inGame, At({1.0f, 1.0f}, {220, 64}, {-130, -48}), "CoinText");
-  Label(engine, "LeftText", inGame, At({0.5f, 1.0f}, {240, 50}, {0, -45}), "", 30.0f)
-      ->gameObject()->AddComponent<StandingCounter>();
+  Text* left = Label(engine, "LeftText", inGame, At({0.5f, 1.0f}, {240, 50}, {0, -45}), "", 30.0f);
+  left->gameObject()->AddComponent<StandingCounter>();
+  Upright(left->gameObject(), At({0.5f, 1.0f}, {240, 50}, {0, -125}));  // under the corner buttons
 
   // End panel: a shade over the whole screen and the result card on it, so it reads over
   // whatever the camera shows behind it. One result line (the place is in it), the time, the
@@ -88,13 +92,14 @@ SceneUi BuildUi(Engine& engine) {
   end->AddComponent<Image>()->color = Color(0.02f, 0.02f, 0.06f, 0.7f);
   ui.match.endPanel = end;
   GameObject* card = Panel(engine, "EndCard", end, At({0.5f, 0.5f}, {640, 660}));
+  Upright(card, Across(0.5f, -330, 330));
   card->GetComponent<Image>()->color = Color(0.07f, 0.08f, 0.16f, 0.98f);
   ui.match.statText = Label(engine, "StatText", card, At({0.5f, 1.0f}, {300, 100}, {0, -60}), "", 96.0f);
   ui.match.statText2 = Label(engine, "StatText2", card, At({0.0f, 1.0f}, {80, 60}, {60, -40}), "", 30.0f);
   for (Handle<Text> unshown : {ui.match.statText, ui.match.statText2}) unshown->SetEnabled(false);
   // The controller build's line starts with a line feed: the box holds two lines and the text
   // sits at its foot, so the line shows in the same place in both builds.
-  ui.match.statsText = Label(engine, "StatsText", card, At({0.5f, 1.0f}, {600, 110}, {0, -85}), "", 46.0f);
+  ui.match.statsText = Label(engine, "StatsText", card, Across(1.0f, -140, -30), "", 46.0f);
   ui.match.statsText->alignment = TextAnchor::LowerCenter;
   Label(engine, "TimeCaption", card, At({0.5f, 1.0f}, {300, 30}, {0, -160}), "TIME", 20.0f)->color =
       Color(0.75f, 0.78f, 0.9f, 1.0f);
@@ -106,19 +111,26 @@ SceneUi BuildUi(Engine& engine) {
       ->GetComponent<Button>()->defaultFocus = true;
   end->SetActive(false);
 
-  // Settings: the button toggles the panel, which slides in on its animator's "on-off".
+  // Settings: the button toggles the panel, which slides in on its animator's "on-off". It
+  // hangs under the corner buttons, clear of the title and of SHOP; upright it covers the
+  // title and stops above PLAY.
   ButtonObject(engine, "SettingsButton", canvas, At({0.0f, 1.0f}, {80, 80}, {60, -50}), "SET");
-  GameObject* settings = Panel(engine, "SettingsPanel", canvas, At({0.0f, 1.0f}, {420, 330}, {270, -270}));
+  GameObject* settings = Panel(engine, "SettingsPanel", canvas, {{0, 1}, {0, 1}, {20, -420}, {320, -160}});
+  Upright(settings, {{0, 0}, {1, 1}, {20, 500}, {-20, -92}});
   ui.settingsPanel = settings;
   settings->AddComponent<Animator>();
   settings->AddComponent<PanelAnimation>();
-  ui.nameLabel = Label(engine, "NameLabel", settings, At({0.5f, 1.0f}, {380, 50}, {0, -40}), "", 30.0f);
-  auto* field = Rect(engine, "NameField", settings, At({0.5f, 1.0f}, {380, 50}, {0, -100}));
+  ui.nameLabel = Label(engine, "NameLabel", settings, {{0, 1}, {1, 1}, {16, -58}, {-76, -8}}, "", 30.0f);
+  GameObject* close = ButtonObject(engine, "CloseSettingsButton", settings, {{1, 1}, {1, 1}, {-68, -68}, {-8, -8}}, "X",
+                                   Color(0.92f, 0.3f, 0.3f, 1.0f));
+  close->GetComponent<Image>()->sprite = "round";
+  auto* field = Rect(engine, "NameField", settings, {{0, 1}, {1, 1}, {16, -124}, {-16, -72}});
   field->AddComponent<Image>()->color = Color(1.0f, 1.0f, 1.0f, 0.9f);
   ui.nameField = field->AddComponent<InputField>();
-  ui.setNameButton = ButtonObject(engine, "SetNameButton", settings, At({0.5f, 1.0f}, {380, 60}, {0, -165}),
+  ui.nameField->placeholder = "type a new name";
+  ui.setNameButton = ButtonObject(engine, "SetNameButton", settings, {{0, 1}, {1, 1}, {16, -190}, {-16, -130}},
                                   "NEW NAME (500)");
-  ButtonObject(engine, "FirstLevelButton", settings, At({0.5f, 1.0f}, {380, 60}, {0, -240}), "FIRST LEVEL");
+  ButtonObject(engine, "FirstLevelButton", settings, {{0, 1}, {1, 1}, {16, -254}, {-16, -194}}, "FIRST LEVEL");
 
   auto* sound = Rect(engine, "SoundButton", canvas, At({0.0f, 1.0f}, {80, 80}, {150, -50}));
   sound->AddComponent<Image>()->sprite = "sound_on";
@@ -161,6 +173,7 @@ void ConnectController(const SceneUi& ui, GameController& controller) {
   const Handle<GameController> c = &controller;
   Bind(root, SceneName::StartButton, c, &GameController::Counter);
   Bind(root, "SettingsButton", c, &GameController::Settings);
+  Bind(root, "CloseSettingsButton", c, &GameController::Settings);  // the same toggle, from the panel
   Bind(root, "SetNameButton", c, &GameController::SetPlayerName);
   // FIRST LEVEL stores level 0 and goes there at once; a match running now is given up.
   Bind(root, "FirstLevelButton", c, [](GameController& target) {

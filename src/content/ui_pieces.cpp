@@ -59,6 +59,10 @@ Text* CoinBadge(Engine& engine, const std::string& name, GameObject* parent, con
   return label;
 }
 
+void Upright(GameObject* object, const Anchors& a) {
+  if (auto* rect = object ? object->GetComponent<UIRect>() : nullptr) rect->upright = a;
+}
+
 void OnClick(GameObject* object, std::function<void()> fn) {
   if (auto* button = object ? object->GetComponent<Button>() : nullptr) button->onClick.push_back(std::move(fn));
 }

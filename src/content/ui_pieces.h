@@ -6,15 +6,8 @@
 
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_style.h"
 
-struct Anchors {
-  Vector2 min, max;              // fractions of the parent
-  Vector2 offsetMin, offsetMax;  // reference pixels
-};
-
-inline const Color kPanelColor{0.05f, 0.05f, 0.12f, 0.88f};
-inline const Color kButtonColor{0.98f, 0.72f, 0.10f, 1.0f};
-inline const Color kTextColor{1.0f};
 inline const Anchors kFill{Vector2(0.0f), Vector2(1.0f), Vector2(0.0f), Vector2(0.0f)};
 
 // A rectangle centred on `anchor` of the parent, `size` reference pixels, moved by `offset`.
@@ -36,5 +29,12 @@ Image* Picture(Engine& engine, const std::string& name, GameObject* parent, cons
 // stored "Coin". Returns the label.
 Text* CoinBadge(Engine& engine, const std::string& name, GameObject* parent, const Anchors& a,
                 const std::string& labelName, float fontSize = 34.0f);
+// Gives `object`'s rectangle its placement on upright screens.
+void Upright(GameObject* object, const Anchors& a);
+// Anchors across the parent's width, `inset` reference pixels in from its sides, from `bottom` to
+// `top` reference pixels above its anchor line `y` (a fraction of its height).
+inline Anchors Across(float y, float bottom, float top, float inset = 20.0f) {
+  return {{0.0f, y}, {1.0f, y}, {inset, bottom}, {-inset, top}};
+}
 // Adds `fn` to the button on `object`.
 void OnClick(GameObject* object, std::function<void()> fn);

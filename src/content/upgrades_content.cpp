@@ -39,10 +39,10 @@ PowerUps* BuildUpgradesPanel(Engine& engine, GameObject* parent) {
     const Column& c = kColumns[k];
     const size_t i = static_cast<size_t>(k);
     const float x = (1.0f + 2.0f * static_cast<float>(k)) / 6.0f;
-    Label(engine, "Caption", panel, At({x, 1.0f}, {130, 26}, {0, -56}), c.title, 20.0f);
-    powerUps->levelTexts[i] = Label(engine, c.levelName, panel, At({x, 1.0f}, {130, 34}, {0, -86}), "", 30.0f);
+    Label(engine, "Caption", panel, {{x - 1.0f / 6, 1}, {x + 1.0f / 6, 1}, {4, -70}, {-4, -44}}, c.title, 20.0f);
+    powerUps->levelTexts[i] = Label(engine, c.levelName, panel, {{x - 1.0f / 6, 1}, {x + 1.0f / 6, 1}, {4, -106}, {-4, -72}}, "", 30.0f);
     // The button: its first child is the price, its second the coin beside it (both dim with it).
-    GameObject* button = ButtonObject(engine, SceneName::UpgradeButtons[k], panel, At({x, 0.0f}, {124, 48}, {0, 34}), "");
+    GameObject* button = ButtonObject(engine, SceneName::UpgradeButtons[k], panel, {{x - 1.0f / 6, 0}, {x + 1.0f / 6, 0}, {6, 10}, {-6, 70}}, "");
     powerUps->costTexts[i] = CoinFigure(engine, c.costName, button, 24.0f, 26.0f);
     powerUps->Buttons[i] = button;
     OnClick(button, [self, buy = c.buy] {

@@ -19,7 +19,7 @@ grep -q '^Exec=crumble$' "$work/prefix/share/applications/crumble.desktop" || fa
 mv "$work/prefix" "$work/moved"
 unset CRUMBLE_ASSETS
 export HOME="$work/home" XDG_DATA_HOME="" XDG_CONFIG_HOME=""
-"$work/moved/bin/crumble" screenshot --view menu --out "$work/menu.png" --size 160x90 >"$work/out" 2>"$work/err" ||
+"$work/moved/bin/crumble" screenshot --view menu --out "$work/menu.png" --size 320x320 >"$work/out" 2>"$work/err" ||
   fail "the moved install did not run: $(cat "$work/err")"
 [ -s "$work/err" ] && fail "a successful screenshot printed: $(cat "$work/err")"
 [ "$(identify -format '%wx%h' "$work/menu.png")" = "160x90" ] || fail "no 160x90 screenshot"
@@ -39,7 +39,7 @@ xargs rm -f < "$build/install_manifest.txt"
 
 # Without its assets the game says where it looked and exits with 1.
 rm -rf "$work/moved/share/crumble"
-"$work/moved/bin/crumble" screenshot --view menu --out "$work/none.png" --size 160x90 >/dev/null 2>"$work/err"
+"$work/moved/bin/crumble" screenshot --view menu --out "$work/none.png" --size 320x320 >/dev/null 2>"$work/err"
 code=$?
 [ $code -eq 1 ] || fail "exit code $code without assets"
 grep -q "$work/moved/share/crumble" "$work/err" || fail "the message does not name the assets folder: $(cat "$work/err")"

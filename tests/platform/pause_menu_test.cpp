@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 Vector2 Centre(const ScreenRect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f}; }
 
@@ -51,7 +53,7 @@ TEST_F(PauseMenuTest, OpensOnResumeAndWalksRoundItsRows) {
 TEST_F(PauseMenuTest, TheSettingsPageChangesVolumesAndSwitchesWithinTheirRanges) {
   Keys({MenuInput::Down, MenuInput::Activate});
   EXPECT_EQ(menu.View(kScreen, settings, false).title, "Settings");
-  EXPECT_EQ(Focused(), "Music volume   <  80%  >");
+  EXPECT_EQ(Focused(), "Music");
   EXPECT_EQ(Keys({MenuInput::Right}), PauseCommand::Changed);
   EXPECT_EQ(Keys({MenuInput::Right, MenuInput::Right}), PauseCommand::Changed);
   EXPECT_EQ(settings.musicVolume, 100) << "no louder than full";
@@ -68,8 +70,9 @@ TEST_F(PauseMenuTest, TheSettingsPageChangesVolumesAndSwitchesWithinTheirRanges)
   EXPECT_EQ(Focused(), "Settings") << "back on the row that led there";
 }
 
-TEST_F(PauseMenuTest, ClicksHitTheRowsOnEverySizeAndTheVolumeRowsHalves) {
-  for (const Vector2 screen : {Vector2(1280, 720), Vector2(960, 540), Vector2(3840, 2160), Vector2(800, 1200)}) {
+TEST_F(PauseMenuTest, ClicksHitTheRowsOnEverySize) {
+  for (const Vector2 screen : {Vector2(1280, 720), Vector2(960, 540), Vector2(3840, 2160), Vector2(800, 1200),
+                               Vector2(360, 640), Vector2(100, 800)}) {
     SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
     menu.Open();
     settings = DesktopSettings{};
@@ -84,15 +87,52 @@ TEST_F(PauseMenuTest, ClicksHitTheRowsOnEverySizeAndTheVolumeRowsHalves) {
     EXPECT_EQ(menu.Click(Vector2(1.0f, 1.0f), screen, settings), PauseCommand::None) << "outside every row";
     EXPECT_EQ(menu.Click(Centre(RowStarting(view, "Settings")->rect), screen, settings), PauseCommand::None);
     view = menu.View(screen, settings, false);
-    const ScreenRect music = RowStarting(view, "Music")->rect;
-    menu.Click({music.x + music.width * 0.1f, music.y + 1.0f}, screen, settings);
-    EXPECT_EQ(settings.musicVolume, 70);
-    menu.Click({music.x + music.width * 0.9f, music.y + 1.0f}, screen, settings);
-    menu.Click({music.x + music.width * 0.9f, music.y + 1.0f}, screen, settings);
-    EXPECT_EQ(settings.musicVolume, 90);
     menu.Hover(Centre(RowStarting(view, "Back")->rect), screen);
     EXPECT_EQ(Keys({MenuInput::Activate}), PauseCommand::None);
     EXPECT_EQ(menu.View(screen, settings, false).title, "Paused");
+  }
+}
+
+// Each volume moves the way the arrow points, clicked or keyed (the gamepad's pad gives the
+// same inputs as the arrow keys), and a click on the rest of the row steps it up.
+TEST_F(PauseMenuTest, EveryArrowMovesItsValueTheWayItPoints) {
+  struct Control {
+    const char* row;
+    int DesktopSettings::*value;
+    int keyDowns;  // Down presses from the top of the settings page
+  };
+  const Control controls[] = {{"Music", &DesktopSettings::musicVolume, 0},
+                              {"Effects", &DesktopSettings::effectsVolume, 1}};
+  for (const Vector2 screen : {Vector2(1280, 720), Vector2(360, 640), Vector2(2560, 1080)}) {
+    for (const Control& c : controls) {
+      SCOPED_TRACE(testing::Message() << c.row << " at " << screen.x << "x" << screen.y);
+      menu.Open();
+      settings = DesktopSettings{};
+      settings.*c.value = 50;
+      Keys({MenuInput::Down, MenuInput::Activate});
+      const PanelRow* row = RowStarting(menu.View(screen, settings, false), c.row);
+      ASSERT_NE(row, nullptr);
+      ASSERT_GT(row->lower.width, 0.0f);
+      const ScreenRect lower = row->lower, raise = row->raise, whole = row->rect;
+      EXPECT_LT(lower.x, raise.x) << "\"<\" stands left of \">\"";
+      const struct {
+        const char* what;
+        std::function<PauseCommand()> act;
+        int expected;
+      } steps[] = {
+          {"click <", [&] { return menu.Click(Centre(lower), screen, settings); }, 40},
+          {"click <", [&] { return menu.Click(Centre(lower), screen, settings); }, 30},
+          {"click >", [&] { return menu.Click(Centre(raise), screen, settings); }, 40},
+          {"key Left", [&] { return Keys({MenuInput::Left}); }, 30},
+          {"key Right", [&] { return Keys({MenuInput::Right, MenuInput::Right}); }, 50},
+          {"click on its name", [&] { return menu.Click({whole.x + whole.width * 0.1f, whole.y + 1.0f}, screen, settings); }, 60},
+      };
+      for (int i = 0; i < c.keyDowns; ++i) Keys({MenuInput::Down});
+      for (const auto& step : steps) {
+        EXPECT_EQ(step.act(), PauseCommand::Changed) << step.what;
+        EXPECT_EQ(settings.*c.value, step.expected) << step.what;
+      }
+    }
   }
 }
 

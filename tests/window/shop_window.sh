@@ -47,7 +47,7 @@ wait_for "the window's first frame" test_more "window open" 0
 xdotool windowfocus --sync "$wid"
 
 wait_for "the scene's start (the eight bots' start lines)" bots_started
-click 120 390                 # SHOP, the round button on the left
+click 120 530                 # SHOP, the round button low on the left
 wait_for "the shop" test_more "shop open" 0
 click 922 146                 # the SKINS tab
 read -r r g b <<<"$(pixel "$shot" 560,130)"

@@ -16,7 +16,7 @@ struct DesktopSettings {
   bool vsync = true;
   int frameCap = 240;  // frames per second at most
 
-  static constexpr int kMinSide = 64, kMaxSide = 8192;
+  static constexpr int kMinSide = 320, kMaxSide = 8192;
   static constexpr int kMinFrameCap = 15, kMaxFrameCap = 1000;
 
   bool operator==(const DesktopSettings&) const = default;

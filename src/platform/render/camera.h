@@ -5,6 +5,12 @@
 class Camera final : public Component {
  public:
   float fieldOfView = 60.0f;  // vertical, degrees
+  // On a screen narrower than this aspect (width over height) the vertical view widens, so the
+  // view across stays what a screen of this aspect shows (a floor still fits across a phone
+  // held upright). 0: the vertical view is kept on every screen.
+  float keepWidthAspect = 0.0f;
+  // The vertical field of view on a screen of `aspect`, degrees.
+  float FieldOfViewAt(float aspect) const;
   float nearClip = 0.1f;
   float farClip = 500.0f;
   Color background{0.45f, 0.70f, 0.95f, 1.0f};

@@ -33,7 +33,8 @@ CameraView::CameraView(const Vector3& position, const Quaternion& rotation, floa
 
 CameraView CameraView::Of(const Camera& camera, const Vector2& screen) {
   const Transform& t = camera.transform();
-  return CameraView(t.position(), t.rotation(), camera.fieldOfView, camera.nearClip, camera.farClip,
+  const float aspect = screen.y > 0.0f ? screen.x / screen.y : 1.0f;
+  return CameraView(t.position(), t.rotation(), camera.FieldOfViewAt(aspect), camera.nearClip, camera.farClip,
                     screen);
 }
 

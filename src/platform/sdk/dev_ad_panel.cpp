@@ -21,9 +21,10 @@ GameObject* Rect(GameObject* parent, const char* name, Vector2 anchorMin, Vector
   return object;
 }
 
-// A label across the panel, centred at `height` (a fraction of the screen).
-Text* Line(GameObject* parent, const char* name, float height, float fontSize, std::string text) {
-  GameObject* object = Rect(parent, name, {0.0f, height}, {1.0f, height}, {40.0f, -40.0f}, {-40.0f, 40.0f});
+// A label across the panel in the band from `bottom` to `top` (fractions of the screen's height),
+// so the lines never run into each other on any shape; a long line wraps or shrinks within it.
+Text* Line(GameObject* parent, const char* name, float bottom, float top, float fontSize, std::string text) {
+  GameObject* object = Rect(parent, name, {0.0f, bottom}, {1.0f, top}, {40.0f, 0.0f}, {-40.0f, 0.0f});
   auto* label = object->AddComponent<Text>();
   label->text = std::move(text);
   label->fontSize = fontSize;
@@ -42,13 +43,13 @@ DevAdPanel* DevAdPanel::Open(AdKind kind, const std::string& placement, float se
   engine.DontDestroyOnLoad(root);
 
   const bool rewarded = kind == AdKind::Rewarded;
-  Line(root, "AdTitle", 0.78f, 64.0f, rewarded ? "REWARDED AD" : "ADVERTISEMENT");
-  Line(root, "AdNotice", 0.66f, 28.0f, "A stand-in of the development ad SDK: no real advertisement is shown");
-  Line(root, "AdPlacement", 0.58f, 24.0f, "placement \"" + placement + "\"");
+  Line(root, "AdTitle", 0.72f, 0.82f, 64.0f, rewarded ? "REWARDED AD" : "ADVERTISEMENT");
+  Line(root, "AdNotice", 0.61f, 0.71f, 28.0f, "A stand-in of the development ad SDK: no real advertisement is shown");
+  Line(root, "AdPlacement", 0.54f, 0.60f, 24.0f, "placement \"" + placement + "\"");
   auto* panel = root->AddComponent<DevAdPanel>();
   panel->rewarded_ = rewarded;
   panel->remaining_ = seconds;
-  panel->countdown = Line(root, "AdCountdown", 0.42f, 48.0f, "");
+  panel->countdown = Line(root, "AdCountdown", 0.36f, 0.48f, 48.0f, "");
 
   GameObject* close = Rect(root, kCloseButton, {1.0f, 1.0f}, {1.0f, 1.0f}, {-330.0f, -110.0f}, {-30.0f, -30.0f});
   auto* closeImage = close->AddComponent<Image>();

@@ -36,8 +36,13 @@ void DrawSprite(ImDrawList* list, const std::string& sprite, const ImVec2& min, 
                 float scale) {
   if (max.x <= min.x || max.y <= min.y || color.w <= 0.0f) return;
   const float round = std::min({18.0f * scale, (max.x - min.x) * 0.5f, (max.y - min.y) * 0.5f});
-  if (sprite == "panel") {
+  if (sprite == "panel") {  // rounded, with a soft shine over its upper part and a light rim
     list->AddRectFilled(min, max, ToImColor(color), round);
+    const ImU32 shine = ToImColor(Color(1, 1, 1, 0.07f * color.w));
+    const ImU32 clear = ToImColor(Color(1, 1, 1, 0.0f));
+    const float top = std::min(max.y - min.y, 60.0f * scale);
+    list->AddRectFilledMultiColor(ImVec2(min.x + round, min.y + 1.0f), ImVec2(max.x - round, min.y + top), shine, shine,
+                                  clear, clear);
     list->AddRect(min, max, ToImColor(Color(1.0f, 1.0f, 1.0f, 0.25f * color.w)), round, 0,
                   std::max(1.0f, 2.0f * scale));
   } else if (sprite == "button") {

@@ -13,16 +13,17 @@
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_view.h"
+#include "platform/ui/font_measure.h"
 #include "platform/ui/gui.h"
 #include "platform/ui/imgui_sprites.h"
 #include "platform/ui/panel_view.h"
+#include "platform/ui/text_fit.h"
+#include "platform/ui/ui_style.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/world_marker.h"
 
 namespace {
-constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-constexpr float kFontPixels = 48.0f;  // the atlas size; text is scaled from it
 // Name labels in the 3-D view: letter height in world units, pixel bounds at the reference
 // resolution (below the lower one a label is left out), and the camera distances over which
 // they fade out.
@@ -42,46 +43,29 @@ Box ToBox(const ScreenRect& r, float screenHeight) {
   return {ImVec2(r.x, screenHeight - r.y - r.height), ImVec2(r.x + r.width, screenHeight - r.y)};
 }
 
-// Breaks `text` into the lines it takes at `size` within `width` (0: no wrapping).
-std::vector<std::string_view> LayoutLines(ImFont* font, float size, std::string_view text, float width) {
-  std::vector<std::string_view> lines;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    const char* p = text.data() + start;
-    const char* stop = text.data() + end;
-    do {
-      const char* wrap = width > 0.0f ? font->CalcWordWrapPositionA(size / font->FontSize, p, stop, width) : stop;
-      if (wrap == p) wrap = std::min(stop, p + 1);  // a single glyph wider than the box
-      lines.emplace_back(p, static_cast<size_t>(wrap - p));
-      p = wrap;
-      while (p < stop && *p == ' ') ++p;
-    } while (p < stop);
-    start = end + 1;
-  }
-  return lines;
-}
-
+// Draws `text` fitted into `box` (smaller where it would not fit), with a soft shadow under light
+// text so it reads over the sky, the tiles and bright buttons.
 void DrawText(ImDrawList* list, ImFont* font, float size, const std::string& text, const Box& box, TextAnchor anchor,
               const Color& color, bool wrap) {
   if (text.empty() || size <= 0.5f) return;
-  const auto lines = LayoutLines(font, size, text, wrap ? box.width() : 0.0f);
-  const float lineHeight = size * 1.1f;
-  const float total = lineHeight * static_cast<float>(lines.size());
+  const MeasureLine measure = [font](std::string_view line, float at) {
+    return font->CalcTextSizeA(at, FLT_MAX, 0.0f, line.data(), line.data() + line.size()).x;
+  };
+  const FittedText fitted = FitText(text, size, box.width(), box.height(), wrap, measure);
+  const float lineHeight = fitted.size * kLineSpacing;
+  const float total = lineHeight * static_cast<float>(fitted.lines.size());
   const bool left = anchor == TextAnchor::UpperLeft || anchor == TextAnchor::MiddleLeft;
   float y = box.min.y;
   if (anchor == TextAnchor::MiddleLeft || anchor == TextAnchor::MiddleCenter) y = (box.min.y + box.max.y - total) * 0.5f;
   if (anchor == TextAnchor::LowerCenter) y = box.max.y - total;
-  // Light text gets a soft dark shadow so it reads over the sky, the tiles and bright buttons.
   const bool light = color.x + color.y + color.z > 1.5f;
   const ImU32 shadow = ToImColor(Color(0.0f, 0.0f, 0.0f, 0.55f * color.w));
-  const float drop = std::max(1.0f, size * 0.06f);
-  for (const std::string_view line : lines) {
-    const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, line.data(), line.data() + line.size());
-    const float x = left ? box.min.x : (box.min.x + box.max.x - extent.x) * 0.5f;
-    if (light) list->AddText(font, size, ImVec2(x + drop, y + drop), shadow, line.data(), line.data() + line.size());
-    list->AddText(font, size, ImVec2(x, y), ToImColor(color), line.data(), line.data() + line.size());
+  const float drop = std::max(1.0f, fitted.size * 0.06f);
+  for (const std::string_view line : fitted.lines) {
+    const float width = measure(line, fitted.size);
+    const float x = left ? box.min.x : (box.min.x + box.max.x - width) * 0.5f;
+    if (light) list->AddText(font, fitted.size, ImVec2(x + drop, y + drop), shadow, line.data(), line.data() + line.size());
+    list->AddText(font, fitted.size, ImVec2(x, y), ToImColor(color), line.data(), line.data() + line.size());
     y += lineHeight;
   }
 }
@@ -89,11 +73,13 @@ void DrawText(ImDrawList* list, ImFont* font, float size, const std::string& tex
 class Painter {
  public:
   Painter(const UiFrame& frame, ImFont* font)
-      : frame_(frame), font_(font), scale_(frame.screen.y / UIRect::kReferenceHeight),
+      : frame_(frame), font_(font), scale_(UIRect::Scale(frame.screen)),
         list_(ImGui::GetBackgroundDrawList()) {}
 
   void Visit(const GameObject& object) {
     if (!object.activeSelf()) return;
+    // A button with a control laid over it (SELECT under BUY) does not show through it at all.
+    if (const auto* button = object.GetComponent<Button>(); button && button->Covered()) return;
     const auto* rect = object.GetComponent<UIRect>();
     if (rect && rect->enabled()) DrawControl(object, *rect);
     // A scroll view clips what lies inside it to its own rectangle.
@@ -198,7 +184,8 @@ class Painter {
     DrawText(list_, font_, size, frame_.hint, {min, max}, TextAnchor::MiddleCenter, Color(1.0f), false);
   }
 
-  // The window's panel over a darkened game; dimmed, it reads as a sign and nothing is focused.
+  // The window's panel over a darkened game, in the look of the game's own panels; dimmed, it
+  // reads as a sign and nothing is focused.
   void DrawPanel() {
     if (!frame_.panel) return;
     const PanelView& panel = *frame_.panel;
@@ -207,15 +194,29 @@ class Painter {
     list_->AddRectFilled(ImVec2(0, 0), ImVec2(frame_.screen.x, frame_.screen.y),
                          ToImColor(Color(0.0f, 0.0f, 0.0f, panel.dimmed ? 0.6f : 0.45f)));
     const Box box = ToBox(panel.rect, frame_.screen.y);
-    list_->AddRectFilled(box.min, box.max, ToImColor(Color(0.12f, 0.14f, 0.22f, 0.97f)), 18.0f * scale);
+    DrawSprite(list_, "panel", box.min, box.max, kPanelColor, scale);
     DrawText(list_, font_, 44.0f * scale, panel.title, ToBox(panel.titleRect, frame_.screen.y),
-             TextAnchor::MiddleCenter, Color(1.0f, 1.0f, 1.0f, alpha), false);
+             TextAnchor::MiddleCenter, Color(1.0f, 0.84f, 0.22f, alpha), false);
     for (const PanelRow& row : panel.rows) {
       const Box r = ToBox(row.rect, frame_.screen.y);
-      const Color fill = row.focused ? Color(0.98f, 0.72f, 0.10f, 1.0f) : Color(1.0f, 1.0f, 1.0f, 0.12f * alpha);
-      list_->AddRectFilled(r.min, r.max, ToImColor(fill), 12.0f * scale);
-      const Color ink = row.focused ? Color(0.1f, 0.08f, 0.02f, 1.0f) : Color(1.0f, 1.0f, 1.0f, 0.9f * alpha);
-      DrawText(list_, font_, 28.0f * scale, row.text, r, TextAnchor::MiddleCenter, ink, false);
+      const Color fill = row.focused ? kButtonColor : kQuietButtonColor;
+      DrawSprite(list_, "button", r.min, r.max, Color(Vector3(fill) * alpha, 1.0f), scale);
+      const Color ink = row.focused ? kButtonInk : Color(1.0f, 1.0f, 1.0f, alpha);
+      if (row.value.empty()) {
+        DrawText(list_, font_, 28.0f * scale, row.text, r, TextAnchor::MiddleCenter, ink, false);
+        continue;
+      }
+      const Box lower = ToBox(row.lower, frame_.screen.y), raise = ToBox(row.raise, frame_.screen.y);
+      DrawText(list_, font_, 28.0f * scale, row.text, {ImVec2(r.min.x + 18.0f * scale, r.min.y), ImVec2(lower.min.x, r.max.y)},
+               TextAnchor::MiddleLeft, ink, false);
+      DrawText(list_, font_, 28.0f * scale, row.value, {ImVec2(lower.max.x, r.min.y), ImVec2(raise.min.x, r.max.y)},
+               TextAnchor::MiddleCenter, ink, false);
+      for (const auto& [arrow, glyph] : {std::pair{lower, "<"}, std::pair{raise, ">"}}) {
+        const float inset = 5.0f * scale;
+        const Box inner{ImVec2(arrow.min.x + inset, arrow.min.y + inset), ImVec2(arrow.max.x - inset, arrow.max.y - inset)};
+        DrawSprite(list_, "button", inner.min, inner.max, Color(Vector3(1.0f) * alpha, 1.0f), scale);
+        DrawText(list_, font_, 30.0f * scale, glyph, inner, TextAnchor::MiddleCenter, kButtonInk, false);
+      }
     }
   }
 
@@ -288,7 +289,11 @@ class Painter {
     const float size = box.height() * 0.6f;
     std::string shown = field.text;
     if (focused && std::fmod(ImGui::GetTime(), 1.0) < 0.6) shown += "|";
-    const Box inner{ImVec2(box.min.x + 10.0f * scale_, box.min.y), box.max};
+    const Box inner{ImVec2(box.min.x + 10.0f * scale_, box.min.y), ImVec2(box.max.x - 10.0f * scale_, box.max.y)};
+    if (field.text.empty() && !field.placeholder.empty()) {
+      DrawText(list_, font_, size * 0.8f, field.placeholder, inner, TextAnchor::MiddleLeft, Color(0.1f, 0.1f, 0.15f, 0.45f),
+               false);
+    }
     DrawText(list_, font_, size, shown, inner, TextAnchor::MiddleLeft, Color(0.1f, 0.1f, 0.15f, 1.0f), false);
     if (focused) list_->AddRect(box.min, box.max, ToImColor(Color(0.98f, 0.72f, 0.1f, 1.0f)), 4.0f * scale_, 0, 3.0f);
   }
@@ -306,8 +311,8 @@ std::unique_ptr<ImGuiUi> ImGuiUi::Create(void* sdlWindow, void* glContext, std::
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
-  if (!io.Fonts->AddFontFromFileTTF(kFontPath, kFontPixels)) {
-    Log::Write(LogLevel::Warning, Str("font ", kFontPath, " not found; using the built-in font"));
+  if (!io.Fonts->AddFontFromFileTTF(kUiFontPath, kUiFontPixels)) {
+    Log::Write(LogLevel::Warning, Str("font ", kUiFontPath, " not found; using the built-in font"));
     io.Fonts->AddFontDefault();
   }
   std::unique_ptr<ImGuiUi> ui(new ImGuiUi());

@@ -14,7 +14,7 @@ void Joystick::Update() {
   if (dragging_ && !Input::GetMouseButton(0)) dragging_ = false;
 
   if (dragging_) {
-    const float pixels = std::max(1.0f, handleRange * Input::screenSize().y / UIRect::kReferenceHeight);
+    const float pixels = std::max(1.0f, handleRange * UIRect::Scale(Input::screenSize()));
     value_ = Shaped((Input::mousePosition() - dragOrigin_) / pixels);
   } else {
     value_ = Shaped(Vector2(Input::GetAxis("Horizontal"), Input::GetAxis("Vertical")));

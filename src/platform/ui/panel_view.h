@@ -10,6 +10,10 @@ struct PanelRow {
   std::string text;
   ScreenRect rect;  // pixels, origin bottom left
   bool focused = false;
+  // A row with a value between two arrows ("<" lowers, ">" raises): the text is its name, at
+  // the left, and the arrows are boxes inside the row (empty when the row has none).
+  std::string value;
+  ScreenRect lower, raise;
 };
 
 struct PanelView {

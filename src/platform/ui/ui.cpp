@@ -13,12 +13,18 @@ ScreenRect UIRect::Resolve(const Vector2& screen) const {
       break;
     }
   }
-  const float scale = screen.y / kReferenceHeight;
-  const float x0 = parentRect.x + parentRect.width * anchorMin.x + offsetMin.x * scale;
-  const float y0 = parentRect.y + parentRect.height * anchorMin.y + offsetMin.y * scale;
-  const float x1 = parentRect.x + parentRect.width * anchorMax.x + offsetMax.x * scale;
-  const float y1 = parentRect.y + parentRect.height * anchorMax.y + offsetMax.y * scale;
+  const float scale = Scale(screen);
+  const Anchors a = upright && Upright(screen) ? *upright : Anchors{anchorMin, anchorMax, offsetMin, offsetMax};
+  const float x0 = parentRect.x + parentRect.width * a.min.x + (a.offsetMin.x + shift.x) * scale;
+  const float y0 = parentRect.y + parentRect.height * a.min.y + (a.offsetMin.y + shift.y) * scale;
+  const float x1 = parentRect.x + parentRect.width * a.max.x + (a.offsetMax.x + shift.x) * scale;
+  const float y1 = parentRect.y + parentRect.height * a.max.y + (a.offsetMax.y + shift.y) * scale;
   return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+float UIRect::Scale(const Vector2& screen) {
+  const float shorter = std::min(screen.x, screen.y);
+  return shorter > 0.0f ? std::max(shorter / kReferenceSide, kMinScale) : kMinScale;
 }
 
 namespace {
@@ -43,12 +49,17 @@ std::vector<ScreenRect> CoveredByUi(const Engine& engine, const Vector2& screen)
 
 bool Button::Press() {
   if (!interactable || !isActiveAndEnabled()) return false;
-  if (const GameObject* cover = coveredBy.get(); cover && cover->activeInHierarchy()) return false;
+  if (Covered()) return false;
   const auto handlers = onClick;  // a handler may rebuild the list (or reload the scene)
   for (const auto& fn : handlers) {
     if (fn) fn();
   }
   return true;
+}
+
+bool Button::Covered() const {
+  const GameObject* cover = coveredBy.get();
+  return cover && cover->activeInHierarchy();
 }
 
 void Scrollbar::SetValue(float v) {
@@ -77,7 +88,7 @@ float ScrollRect::ViewportHeight() const {
   const auto* rect = GetComponent<UIRect>();
   const Vector2 screen = Input::screenSize();
   if (!rect || screen.y <= 0.0f) return 0.0f;
-  return rect->Resolve(screen).height * UIRect::kReferenceHeight / screen.y;
+  return rect->Resolve(screen).height / UIRect::Scale(screen);
 }
 
 float ScrollRect::Offset() const {

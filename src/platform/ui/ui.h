@@ -1,9 +1,12 @@
 #pragma once
 // User-interface components. A UIRect places its object on the screen: anchors are fractions
-// of the parent rectangle (0,0 bottom left .. 1,1 top right), the offsets are pixels at a
-// 1280x720 reference resolution, scaled to the screen. Text, Image, Button and Scrollbar draw in
-// that rectangle; content builds the panels, the renderer draws them with Dear ImGui.
+// of the parent rectangle (0,0 bottom left .. 1,1 top right), the offsets are reference pixels,
+// scaled to the screen by its shorter side (720 reference pixels on a 1280x720 screen). A
+// rectangle may have a second placement for upright screens (taller than wide). Text, Image,
+// Button and Scrollbar draw in that rectangle; content builds the panels, the renderer draws them
+// with Dear ImGui.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,19 +22,34 @@ struct ScreenRect {
   }
 };
 
+// A placement inside the parent: anchors as fractions of it, offsets in reference pixels.
+struct Anchors {
+  Vector2 min, max;
+  Vector2 offsetMin, offsetMax;
+};
+
 class UIRect final : public Component {
  public:
   Vector2 anchorMin{0.5f};
   Vector2 anchorMax{0.5f};
   Vector2 offsetMin{-50.0f};
   Vector2 offsetMax{50.0f};
+  // The placement on an upright screen, when it differs from the one above.
+  std::optional<Anchors> upright;
+  // Moves the rectangle by this many reference pixels on any screen (a panel sliding in).
+  Vector2 shift{0.0f};
   // On a root: roots of a higher order are drawn after (over) the others and take presses
   // first; equal orders keep scene order.
   int sortingOrder = 0;
   static constexpr int kOverlayOrder = 1000;  // above every panel of the game (an ad on screen)
   // This rectangle on a screen of `screen` pixels, nested inside its parents' rectangles.
   ScreenRect Resolve(const Vector2& screen) const;
-  static constexpr float kReferenceHeight = 720.0f;
+  // Pixels per reference pixel on `screen`: its shorter side over 720, and never below
+  // kMinScale, so text and touch targets stay large enough on a small phone.
+  static float Scale(const Vector2& screen);
+  static bool Upright(const Vector2& screen) { return screen.y > screen.x; }
+  static constexpr float kReferenceSide = 720.0f;
+  static constexpr float kMinScale = 0.75f;
 };
 
 enum class TextAnchor { UpperLeft, UpperCenter, MiddleLeft, MiddleCenter, LowerCenter };
@@ -78,6 +96,8 @@ class Button final : public Component {
   // Fires the bound operations when the button is active, interactable and not covered; true if
   // it fired.
   bool Press();
+  // Whether the control laid over it is shown (it is then neither drawn nor pressed).
+  bool Covered() const;
 };
 
 class Scrollbar final : public Component {
@@ -92,6 +112,7 @@ class Scrollbar final : public Component {
 class InputField final : public Component {
  public:
   std::string text;
+  std::string placeholder;  // shown greyed while the field is empty
   size_t characterLimit = 16;
 };
 

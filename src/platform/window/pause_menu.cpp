@@ -14,9 +14,14 @@ constexpr float kMargin = 28.0f;
 
 std::string OnOff(bool on) { return on ? "on" : "off"; }
 
-// The reference sizes to pixels: by the screen's height, narrower on a tall, narrow screen.
-float Scale(const Vector2& screen) {
-  return std::min(screen.y / UIRect::kReferenceHeight, screen.x / (kPanelWidth + 2.0f * kMargin));
+constexpr float kValueWidth = 96.0f;   // the value between a row's arrows
+constexpr float kScreenMargin = 16.0f;  // at least this much screen shows beside the panel
+
+float Scale(const Vector2& screen) { return UIRect::Scale(screen); }
+
+// The panel's width in reference pixels: its own, or what a narrow screen leaves.
+float PanelWidth(const Vector2& screen) {
+  return std::clamp(screen.x / Scale(screen) - 2.0f * kScreenMargin, 1.0f, kPanelWidth);
 }
 
 // A volume one step down (-1) or up (+1), or pressed (0): a step up that comes round from full
@@ -47,7 +52,7 @@ PauseCommand PauseMenu::Navigate(MenuInput input, DesktopSettings& settings) {
     case MenuInput::Left:
     case MenuInput::Right: {
       const Row row = Rows()[focus_];
-      const bool adjustable = row == Row::Music || row == Row::Effects || row == Row::Fullscreen || row == Row::Vsync;
+      const bool adjustable = Adjustable(row) || row == Row::Fullscreen || row == Row::Vsync;
       if (!adjustable) return PauseCommand::None;
       return Act(row, input == MenuInput::Left ? -1 : 1, settings);
     }
@@ -86,7 +91,7 @@ ScreenRect PauseMenu::RowRect(size_t index, const Vector2& screen) const {
   const float rows = static_cast<float>(Rows().size());
   const float panelHeight = kTitleHeight + rows * (kRowHeight + kRowGap) + kMargin;
   const float top = (screen.y + panelHeight * scale) * 0.5f - kTitleHeight * scale;
-  const float width = (kPanelWidth - 2.0f * kMargin) * scale;
+  const float width = std::max(1.0f, PanelWidth(screen) - 2.0f * kMargin) * scale;
   const float y = top - (static_cast<float>(index) + 1.0f) * (kRowHeight + kRowGap) * scale + kRowGap * scale;
   return {(screen.x - width) * 0.5f, y, width, kRowHeight * scale};
 }
@@ -104,11 +109,22 @@ PauseCommand PauseMenu::Click(const Vector2& at, const Vector2& screen, DesktopS
   focus_ = static_cast<size_t>(index);
   const Row row = Rows()[focus_];
   int direction = 0;
-  if (row == Row::Music || row == Row::Effects) {
-    const ScreenRect r = RowRect(focus_, screen);
-    direction = at.x < r.x + r.width * 0.5f ? -1 : 1;
+  if (Adjustable(row)) {
+    const Arrows arrows = ArrowRects(RowRect(focus_, screen), screen);
+    if (arrows.lower.Contains(at)) direction = -1;
+    if (arrows.raise.Contains(at)) direction = 1;
   }
   return Act(row, direction, settings);
+}
+
+bool PauseMenu::Adjustable(Row row) { return row == Row::Music || row == Row::Effects; }
+
+PauseMenu::Arrows PauseMenu::ArrowRects(const ScreenRect& row, const Vector2& screen) {
+  const float side = row.height;
+  const float value = kValueWidth * Scale(screen);
+  const ScreenRect raise{row.x + row.width - side, row.y, side, side};
+  const ScreenRect lower{raise.x - value - side, row.y, side, side};
+  return {lower, raise};
 }
 
 void PauseMenu::Hover(const Vector2& at, const Vector2& screen) {
@@ -123,21 +139,27 @@ PanelView PauseMenu::View(const Vector2& screen, const DesktopSettings& settings
   view.title = settingsPage_ && !dimmed ? "Settings" : "Paused";
   const float rows = static_cast<float>(Rows().size());
   const float height = (kTitleHeight + rows * (kRowHeight + kRowGap) + kMargin) * scale;
-  view.rect = {(screen.x - kPanelWidth * scale) * 0.5f, (screen.y - height) * 0.5f, kPanelWidth * scale, height};
+  const float width = PanelWidth(screen) * scale;
+  view.rect = {(screen.x - width) * 0.5f, (screen.y - height) * 0.5f, width, height};
   view.titleRect = {view.rect.x, view.rect.y + height - kTitleHeight * scale, view.rect.width, kTitleHeight * scale};
   for (size_t i = 0; i < Rows().size(); ++i) {
-    std::string text;
+    PanelRow row{.rect = RowRect(i, screen), .focused = !dimmed && i == focus_};
     switch (Rows()[i]) {
-      case Row::Resume: text = "Resume"; break;
-      case Row::Settings: text = "Settings"; break;
-      case Row::Quit: text = "Quit to desktop"; break;
-      case Row::Music: text = Str("Music volume   <  ", settings.musicVolume, "%  >"); break;
-      case Row::Effects: text = Str("Effects volume   <  ", settings.effectsVolume, "%  >"); break;
-      case Row::Fullscreen: text = "Full screen: " + OnOff(settings.fullscreen); break;
-      case Row::Vsync: text = "Vsync: " + OnOff(settings.vsync); break;
-      case Row::Back: text = "Back"; break;
+      case Row::Resume: row.text = "Resume"; break;
+      case Row::Settings: row.text = "Settings"; break;
+      case Row::Quit: row.text = "Quit to desktop"; break;
+      case Row::Music: row.text = "Music"; row.value = Str(settings.musicVolume, "%"); break;
+      case Row::Effects: row.text = "Effects"; row.value = Str(settings.effectsVolume, "%"); break;
+      case Row::Fullscreen: row.text = "Full screen: " + OnOff(settings.fullscreen); break;
+      case Row::Vsync: row.text = "Vsync: " + OnOff(settings.vsync); break;
+      case Row::Back: row.text = "Back"; break;
     }
-    view.rows.push_back({text, RowRect(i, screen), !dimmed && i == focus_});
+    if (Adjustable(Rows()[i])) {
+      const Arrows arrows = ArrowRects(row.rect, screen);
+      row.lower = arrows.lower;
+      row.raise = arrows.raise;
+    }
+    view.rows.push_back(std::move(row));
   }
   return view;
 }

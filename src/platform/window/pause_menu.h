@@ -26,8 +26,8 @@ class PauseMenu {
   void Close() { open_ = false; }
 
   PauseCommand Navigate(MenuInput input, DesktopSettings& settings);
-  // A click at `at` (pixels, origin bottom left): the row under it acts; on a volume row the
-  // left half lowers and the right half raises.
+  // A click at `at` (pixels, origin bottom left): the row under it acts; on a volume row its
+  // "<" lowers and its ">" raises, the rest of the row steps up and comes round from full.
   PauseCommand Click(const Vector2& at, const Vector2& screen, DesktopSettings& settings);
   // The pointer over a row focuses it.
   void Hover(const Vector2& at, const Vector2& screen);
@@ -37,6 +37,12 @@ class PauseMenu {
 
  private:
   enum class Row { Resume, Settings, Quit, Music, Effects, Fullscreen, Vsync, Back };
+  struct Arrows {
+    ScreenRect lower, raise;
+  };
+  static bool Adjustable(Row row);  // has a value between arrows
+  // The arrows at the right end of a row's rectangle `row`.
+  static Arrows ArrowRects(const ScreenRect& row, const Vector2& screen);
   const std::vector<Row>& Rows() const;
   // Row `index`'s rectangle on `screen`.
   ScreenRect RowRect(size_t index, const Vector2& screen) const;
