@@ -36,12 +36,22 @@ struct ScreenshotOptions {
   bool stats = false;
 };
 
+// The views, named in the help column four to a line so the usage reads in 80 columns.
+Flag ViewFlag(ScreenshotOptions& o) {
+  Flag flag = Flag::Choice("--view", "the view to render (needed):", o.view, ScreenViewNames());
+  flag.valueName = "VIEW";
+  const auto& names = ScreenViewNames();
+  for (size_t i = 0; i < names.size(); ++i) {
+    flag.help += (i % 4 == 0 ? "\n" : " ") + names[i].first + (i + 1 < names.size() ? "," : "");
+  }
+  return flag;
+}
+
 FlagTable ScreenshotFlags(ScreenshotOptions& o) {
-  std::vector<std::pair<std::string, ScreenView>> views = ScreenViewNames();
   return FlagTable(
       "crumble screenshot --view VIEW --out FILE [OPTIONS]",
       {
-          Flag::Choice("--view", "the view to render (needed)", o.view, views),
+          ViewFlag(o),
           Flag::Text("--out", "FILE", "the PNG to write (needed)", o.out),
           Flag::Size("--size", "image size in pixels (default 1280x720)", o.width, o.height,
                      DesktopSettings::kMinSide, DesktopSettings::kMaxSide),

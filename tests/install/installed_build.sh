@@ -22,7 +22,7 @@ export HOME="$work/home" XDG_DATA_HOME="" XDG_CONFIG_HOME=""
 "$work/moved/bin/crumble" screenshot --view menu --out "$work/menu.png" --size 320x320 >"$work/out" 2>"$work/err" ||
   fail "the moved install did not run: $(cat "$work/err")"
 [ -s "$work/err" ] && fail "a successful screenshot printed: $(cat "$work/err")"
-[ "$(identify -format '%wx%h' "$work/menu.png")" = "160x90" ] || fail "no 160x90 screenshot"
+[ "$(identify -format '%wx%h' "$work/menu.png")" = "320x320" ] || fail "no 320x320 screenshot"
 
 # Installed under ~/.local, the assets land in ~/.local/share/crumble and the saves in save/ below
 # it: deleting save/ resets progress and the game still runs; uninstalling leaves the saves.
@@ -31,7 +31,7 @@ export HOME="$work/home" XDG_DATA_HOME="" XDG_CONFIG_HOME=""
 [ -f "$work/home/.local/share/crumble/save/prefs.db" ] || fail "the store is not in share/crumble/save"
 [ -e "$work/home/.local/share/crumble/prefs.db" ] && fail "the store lies among the assets"
 rm -rf "$work/home/.local/share/crumble/save"
-"$work/home/.local/bin/crumble" screenshot --view menu --out "$work/reset.png" --size 160x90 2>"$work/err" ||
+"$work/home/.local/bin/crumble" screenshot --view menu --out "$work/reset.png" --size 320x320 2>"$work/err" ||
   fail "the game did not run after its saves were deleted: $(cat "$work/err")"
 "$work/home/.local/bin/crumble" prefs set Coin int 78 >/dev/null 2>&1 || fail "prefs set after the reset"
 xargs rm -f < "$build/install_manifest.txt"

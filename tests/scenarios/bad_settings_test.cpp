@@ -71,7 +71,7 @@ TEST(BadSettingsTest, AValueTheGameDoesNotUnderstandStopsTheStartAndKeepsTheStor
     ASSERT_GT(line, 0) << "the shipped file no longer holds " << c.from;
     const std::string message = (scratch.dir / c.file).string() + ":" + std::to_string(line) + ": " + c.message;
     const std::string args = "--config " + (scratch.dir / "deploy.toml").string();
-    const std::string shot = "screenshot --view menu --size 64x64 --out " + (scratch.dir / "x.png").string();
+    const std::string shot = "screenshot --view menu --size 320x320 --out " + (scratch.dir / "x.png").string();
     for (const std::string& command : {std::string("simulate --matches 1 --seed 1 --json"), shot}) {
       setenv("CRUMBLE_ASSETS", (scratch.dir / "assets").c_str(), 1);
       const RunResult run = scratch.Crumble(args + " " + command);
