@@ -5,6 +5,7 @@
 #include "content/tunables.h"
 #include "content/ui_content.h"
 #include "match/game_controller.h"
+#include "match/scene_names.h"
 #include "match/stored_keys.h"
 #include "platform/window/pause_menu.h"
 
@@ -55,7 +56,7 @@ bool PlayToView(GameSession& session, ScreenView view, const Vector2& size, std:
     case ScreenView::ShopSkins:
     case ScreenView::ShopFaces: {
       Stored::Coin.Set(kShopCoins);
-      const char* tab = view == ScreenView::ShopSkins ? "SkinsTab" : view == ScreenView::ShopFaces ? "FacesTab" : nullptr;
+      const char* tab = view == ScreenView::ShopSkins ? SceneName::ShopTabs[1] : view == ScreenView::ShopFaces ? SceneName::ShopTabs[2] : nullptr;
       if (!Press(SceneName::ShopButton, "the shop", error) || (tab && !Press(tab, "the shop's tab", error))) return false;
       Frames(session, 3);  // the figures take their places
       return true;

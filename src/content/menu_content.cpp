@@ -324,7 +324,7 @@ void BuildMenu(Engine& engine, const SceneUi& ui, GameObject* mainCamera) {
   for (int p = 0; p < 3; ++p) {
     // The tabs share the frame's width, leaving CLOSE its corner.
     const float share = 80.0f / 3.0f;
-    GameObject* tab = ButtonObject(engine, tabNames[p], frame,
+    GameObject* tab = ButtonObject(engine, SceneName::ShopTabs[p], frame,
                                    {{p / 3.0f, 1.0f}, {(p + 1) / 3.0f, 1.0f}, {5 - share * p, 6}, {-5 - share * (p + 1), 66}},
                                    tabCaptions[p]);
     menu->PanelButtons.push_back(tab);
