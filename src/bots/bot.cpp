@@ -21,6 +21,7 @@ void Bot::Start() {
   if (animator) animator->SetAvatar(animalAvatars.at(static_cast<size_t>(rand1)));
 
   myInteligenceLevel = bP.myInteligenceLevel();
+  strategy = StrategyFor(myInteligenceLevel);
   myTactic = bP.myTactics();
   moveProbability = bP.moveProbability;
 
@@ -34,12 +35,8 @@ void Bot::Update() {
   // into its slot, and that one is advanced next frame.
   for (size_t i = 0; i < currentCol.size(); ++i) DestroyHexAnim(currentCol[i].get(), static_cast<int>(i));
   tile_fade::Sink(DestroyableObject);
-  if (!GameController::gameStarted) return;
-  if (myInteligenceLevel == InteligenceLevel::Idiot) {
-    IdiotAI();
-  } else {
-    BestAI2();
-  }
+  if (!GameController::gameStarted || !strategy) return;
+  strategy(*this);
 }
 
 void Bot::RandomCharacter(int rand1) {

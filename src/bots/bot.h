@@ -63,9 +63,11 @@ class Bot final : public Behaviour {
   void Rotate();
   void Jump();
   void Ray();
-  // Strategies (bot_strategies.cpp).
-  void IdiotAI();
-  void BestAI2();
+  // The strategies (bot_strategies.cpp) steer through the motor and senses above; the one of
+  // this bot's level is looked up once at start.
+  friend struct BotStrategies;
+  using Strategy = void (*)(Bot&);
+  static Strategy StrategyFor(InteligenceLevel level);
   // Floor contact (bot_floor_contact.cpp).
   void DestroyHexAnim(GameObject* tile, int index);
   void DropEntry(size_t index);
@@ -80,6 +82,7 @@ class Bot final : public Behaviour {
   std::array<Handle<GameObject>, 3> characters;
   Handle<GameObject> character;
   InteligenceLevel myInteligenceLevel = InteligenceLevel::None;
+  Strategy strategy = nullptr;
   Tactics myTactic = Tactics::None;
   int moveProbability = 0;
   bool grounded = false;
