@@ -1,4 +1,5 @@
 #include "ads/add_manager.h"
+
 #include "match/scene_names.h"
 
 void AddManager::Start() {
@@ -6,14 +7,10 @@ void AddManager::Start() {
   MaxManager = holder ? holder->GetComponent<::MaxManager>() : nullptr;
 }
 
-void AddManager::menuGift() {
-  if (::MaxManager* ads = MaxManager.get()) ads->ShowRewarded("Gift");
+void AddManager::Ask(const AdPlacement& placement) {
+  if (::MaxManager* ads = MaxManager.get()) ads->Ask(placement);
 }
 
-void AddManager::doubleGiftCoin() {
-  if (::MaxManager* ads = MaxManager.get()) ads->ShowRewarded("2xCoin");
-}
-
-void AddManager::NoThanks() {
-  if (::MaxManager* ads = MaxManager.get()) ads->ShowInter("Nothanks");
-}
+void AddManager::menuGift() { Ask(ad_placement::Gift); }
+void AddManager::doubleGiftCoin() { Ask(ad_placement::DoubleCoins); }
+void AddManager::NoThanks() { Ask(ad_placement::NoThanks); }

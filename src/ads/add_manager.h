@@ -1,6 +1,8 @@
 #pragma once
-// Binds the menu's gift button and the end panel's two controls to the ad manager.
+// Asks the ad manager for the ads of the placements' controls: the menu's gift button and the
+// end panel's two controls.
 #include "ads/max_manager.h"
+#include "match/ad_placements.h"
 
 using MaxManagerHandle = Handle<MaxManager>;
 
@@ -10,7 +12,9 @@ class AddManager final : public Behaviour {
 
   void Start() override;
 
-  // Controls bound in the scene.
+  // The ad of `placement`, when the ad manager has one ready; the scene binds each placement's
+  // control to it.
+  void Ask(const AdPlacement& placement);
   void menuGift();        // the 200-coin gift ("Gift")
   void doubleGiftCoin();  // twice the match's coins, then the next level ("2xCoin")
   void NoThanks();        // the interstitial before the next level ("Nothanks")

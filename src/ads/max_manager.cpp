@@ -9,7 +9,6 @@
 #include "platform/core/log.h"
 #include "platform/sdk/analytics_sdk.h"
 #include "platform/sdk/sdk_settings.h"
-#include "player/player_move.h"
 
 void MaxManager::Awake() {
   if (_instance && _instance.get() != this) {
@@ -130,58 +129,67 @@ void MaxManager::OnRewardedDisplayFailed() {
   LoadRewardedAd();
 }
 
+// An interstitial pays when it closes.
 void MaxManager::OnInterstitialHidden() {
-  if (LeaveScreen(AdKind::Interstitial) && currentInter == "Nothanks") {
-    CountEvent("INTER_120", Stored::INTER_MainMenu, "INTER_120_PP_");
-    GameController::NextlevelIsOkay = true;
-    StopMusic("Play");
+  if (LeaveScreen(AdKind::Interstitial)) {
+    GiveReward(AdKind::Interstitial, currentInter);
+    AfterClose();
   }
   LoadInterstitial();
 }
 
 // A rewarded ad closed before its reward pays nothing, and the sound stays stopped.
 void MaxManager::OnRewardedHidden() {
-  if (LeaveScreen(AdKind::Rewarded)) {
-    if (nextLevelAtClose_) GameController::NextlevelIsOkay = true;
-    if (musicAtClose_) StopMusic("Play");
-  }
+  if (LeaveScreen(AdKind::Rewarded)) AfterClose();
   nextLevelAtClose_ = false;
   musicAtClose_ = false;
   LoadRewardedAd();
+}
+
+void MaxManager::AfterClose() {
+  if (nextLevelAtClose_) GameController::NextlevelIsOkay = true;
+  if (musicAtClose_) StopMusic("Play");
+  nextLevelAtClose_ = false;
+  musicAtClose_ = false;
 }
 
 void MaxManager::OnRewardReceived() {
   // Once per ad on screen: a repeated notice, or one after the ad has closed, pays nothing.
   if (onScreen_ == AdKind::Rewarded && rewardDue_) {
     rewardDue_ = false;
-    GiveReward();
+    GiveReward(AdKind::Rewarded, currentreward);
   }
   LoadRewardedAd();
 }
 
-// Pays the reward now; the game stays frozen while the ad is still on screen, so the time
+// Pays the reward now; a rewarded ad may still be on screen with the game frozen, so the time
 // scale, the sound and the move to the next level follow when it closes.
-void MaxManager::GiveReward() {
-  if (currentreward == "2xCoin") {
-    CountEvent("ContinueButtonRewardAD", Stored::ContinueButtonRewardAD, "ContinueButtonRewardAD");
-    const int64_t doubled = 2 * static_cast<int64_t>(PlayerMove::totally);
-    Standings::AddCoins(static_cast<int>(std::clamp<int64_t>(doubled, 0, std::numeric_limits<int>::max())));
-    nextLevelAtClose_ = true;
-  } else if (currentreward == "Gift") {
-    CountEvent("MainMenuRewardGold", Stored::Gold_Reward_MainMenu, "Gold_Reward_MainMenu");
-    Standings::AddCoins(kGiftCoins);
-  } else {
-    return;
+void MaxManager::GiveReward(AdKind kind, const std::string& value) {
+  const AdPlacement* placement = FindAdPlacement(value, kind);
+  if (!placement) return;
+  CountEvent(placement->event, placement->counter, placement->countedEvent);
+  switch (placement->reward) {
+    case AdReward::None:
+      break;
+    case AdReward::Coins:
+      Standings::AddCoins(placement->coins);
+      break;
+    case AdReward::DoubleMatchTotal: {
+      const int64_t doubled = 2 * static_cast<int64_t>(Standings::matchTotal);
+      Standings::AddCoins(static_cast<int>(std::clamp<int64_t>(doubled, 0, std::numeric_limits<int>::max())));
+      break;
+    }
   }
-  GameController::CoinIsChanged = true;
+  if (placement->reward != AdReward::None) GameController::CoinIsChanged = true;
+  nextLevelAtClose_ = placement->nextLevelAtClose;
   musicAtClose_ = true;
 }
 
-void MaxManager::CountEvent(const std::string& event, const IntKey& counter, const std::string& countedEvent) {
+void MaxManager::CountEvent(std::string_view event, const IntKey& counter, std::string_view countedEvent) {
   AnalyticsSdk& analytics = AnalyticsSdk::active();
-  analytics.NewProgressionEvent(ProgressionStatus::Complete, event);
+  analytics.NewProgressionEvent(ProgressionStatus::Complete, std::string(event));
   const int n = counter.Add(1);
-  analytics.NewProgressionEvent(ProgressionStatus::Complete, countedEvent + std::to_string(n));
+  analytics.NewProgressionEvent(ProgressionStatus::Complete, std::string(countedEvent) + std::to_string(n));
 }
 
 void MaxManager::StopMusic(const std::string& CurrentValue) {

@@ -5,6 +5,7 @@
 // reloaded scene removes itself.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "match/ad_requests.h"
@@ -38,8 +39,6 @@ class MaxManager final : public Behaviour, public AdRequests {
   // "Play" starts every active audio source; anything else ("Pause") stops them.
   void StopMusic(const std::string& CurrentValue);
 
-  static constexpr int kGiftCoins = 200;
-
   // Consecutive load failures, shared by both kinds (tests and diagnostics).
   int retryAttempts() const { return retryAttempt; }
   bool adOnScreen() const { return onScreen_.has_value(); }
@@ -60,14 +59,18 @@ class MaxManager final : public Behaviour, public AdRequests {
   void OnRewardedDisplayFailed();
   void OnRewardedHidden();
   void OnRewardReceived();
-  void GiveReward();
+  // Pays what the placement `value` of `kind` earns (see match/ad_placements.h): its events,
+  // its coins, and the sound and the next level for when the ad closes.
+  void GiveReward(AdKind kind, const std::string& value);
+  // The ad has closed: what its reward left for this moment.
+  void AfterClose();
   // Sends the flow's event, counts it in `counter` and sends the event named with the count.
-  static void CountEvent(const std::string& event, const IntKey& counter, const std::string& countedEvent);
+  static void CountEvent(std::string_view event, const IntKey& counter, std::string_view countedEvent);
 
   int retryAttempt = 0;
   std::vector<Handle<AudioSource>> allAudioSources;
   std::optional<AdKind> onScreen_;  // the ad on screen, from its show until it leaves
   bool rewardDue_ = false;          // the rewarded ad on screen has not paid yet
-  bool nextLevelAtClose_ = false;   // a "2xCoin" reward was granted while its ad was still up
+  bool nextLevelAtClose_ = false;   // a reward that opens the next level was granted
   bool musicAtClose_ = false;       // a reward was granted: the sound resumes when the ad closes
 };

@@ -10,7 +10,6 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/rigidbody.h"
-#include "player/player_move.h"
 
 void Bot::EnterLava() {
   GameObject* self = gameObject();
@@ -51,6 +50,6 @@ void Bot::DeclarePlayerWinner() {
   Standings::SetText(ui.statText, "1");
   Standings::SetText(ui.statText2, "1");
   Standings::WriteTimeText(GameController::timer);
-  PlayerMove::totally = Standings::WriteCoinSummary(ui, bonus);
+  Standings::WriteCoinSummary(ui, bonus);
   Standings::ShowEndPanel(ui);
 }

@@ -12,12 +12,9 @@ void BuildAds(Engine& engine, const SceneUi& ui) {
 
   auto* buttons = engine.CreateGameObject("AddManager")->AddComponent<AddManager>();
   const Handle<AddManager> self = buttons;
-  auto bind = [&](const char* name, void (AddManager::*operation)()) {
-    BindButton(ui.canvas.get(), name, [self, operation] {
-      if (AddManager* a = self.get()) (a->*operation)();
+  for (const AdPlacement& placement : kAdPlacements) {
+    BindButton(ui.canvas.get(), placement.button, [self, &placement] {
+      if (AddManager* a = self.get()) a->Ask(placement);
     });
-  };
-  bind(SceneName::GiftButton, &AddManager::menuGift);
-  bind(SceneName::RewardAd, &AddManager::doubleGiftCoin);
-  bind(SceneName::NextLevel, &AddManager::NoThanks);
+  }
 }

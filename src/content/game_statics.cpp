@@ -18,7 +18,7 @@ void ResetGameStatics() {
   Standings::matchCoins = 0;
   MatchEvents::Clear();
   PlayerMove::collectedCoin = 0;
-  PlayerMove::totally = 0;
+  Standings::matchTotal = 0;
   NameTag::namer = nullptr;
   MaxManager::_instance = nullptr;
   MaxManager::currentreward.clear();

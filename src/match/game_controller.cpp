@@ -139,21 +139,14 @@ void GameController::NextLevelOkay() {
   Debug::Log(std::to_string(Stored::Level.Get()));
 }
 
-void GameController::AskForAd(const std::string& placement, bool rewarded) {
+void GameController::AskForAd(const AdPlacement& placement) {
   GameObject* holder = GameObject::Find(SceneName::MAXMANAGER);
-  if (!holder) return;
-  auto* ads = holder->GetComponent<AdRequests>();
-  if (!ads) return;
-  if (rewarded) {
-    ads->ShowRewarded(placement);
-  } else {
-    ads->ShowInter(placement);
-  }
+  if (auto* ads = holder ? holder->GetComponent<AdRequests>() : nullptr) ads->Ask(placement);
 }
 
-void GameController::NextLevel() { AskForAd("Nothanks", false); }
-void GameController::RewardAd() { AskForAd("2xCoin", true); }
-void GameController::Gift() { AskForAd("Gift", true); }
+void GameController::NextLevel() { AskForAd(ad_placement::NoThanks); }
+void GameController::RewardAd() { AskForAd(ad_placement::DoubleCoins); }
+void GameController::Gift() { AskForAd(ad_placement::Gift); }
 
 void GameController::Play() { Stored::Level.Set(0); }
 

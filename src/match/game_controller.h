@@ -12,6 +12,8 @@
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
 
+struct AdPlacement;
+
 class GameController final : public Behaviour {
  public:
   // Characters in a match: the player and eight bots; places count down from here.
@@ -90,7 +92,7 @@ class GameController final : public Behaviour {
   void RunCountdown();
   void ShowStoredPlayerName(const std::string& fallback);
   void MuteAll(bool mute);
-  void AskForAd(const std::string& placement, bool rewarded);
+  void AskForAd(const AdPlacement& placement);
 
   float counter_ = 0.0f;
   bool counterControl_ = false;

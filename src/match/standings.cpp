@@ -62,6 +62,7 @@ int Standings::WriteCoinSummary(const MatchUi& ui, int bonus) {
   SetText(ui.bonusCoinText, std::to_string(bonus));
   SetText(ui.collectedCoinText, std::to_string(matchCoins));
   SetText(ui.totalCoinText, std::to_string(total));
+  matchTotal = total;
   return total;
 }
 

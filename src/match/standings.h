@@ -17,6 +17,9 @@ struct Standings {
   static inline std::vector<Elimination> eliminations;
   // Coins the player picked up in this match, in either build (cleared when a match starts).
   static inline int matchCoins = 0;
+  // The player's coin total of this match as the end panel shows it (coins picked up plus the
+  // place bonus), which the double-coin reward doubles; 0 until the player's fall or win.
+  static inline int matchTotal = 0;
 
   // The place `statsCounter` gives the next eliminated character; lowers the counter and records
   // the elimination under `name`.
@@ -48,7 +51,7 @@ struct Standings {
   static void SetText(const Handle<Text>& label, const std::string& text);
 
   // The coin summary of the end panel: this match's coins picked up, the bonus, and their sum
-  // (MatchTotal), which it returns.
+  // (MatchTotal), which it keeps as matchTotal and returns.
   static int WriteCoinSummary(const MatchUi& ui, int bonus);
 
   // Hides the in-game panel and shows the end panel.

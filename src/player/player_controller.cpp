@@ -5,6 +5,7 @@
 
 #include "floor/tile_fade.h"
 #include "match/game_controller.h"
+#include "match/match_events.h"
 #include "match/standings.h"
 #include "match/stored_keys.h"
 #include "platform/core/engine.h"
@@ -12,8 +13,6 @@
 #include "platform/input/input.h"
 #include "player/character_motion.h"
 #include "player/effect_clips.h"
-#include "player/player_move.h"
-#include "match/match_events.h"
 
 namespace {
 constexpr float kTurnRate = 4.0f;          // fraction of the turn per second of frame time
@@ -33,7 +32,7 @@ void Animate(const Handle<Animator>& animator, const char* state) {
 
 void PlayerController::Start() {
   myBody = GetComponent<Rigidbody>();
-  PlayerMove::totally = 0;  // a new match has no coin total yet
+  Standings::matchTotal = 0;  // a new match has no coin total yet
   ApplyStoredSoundSetting(aSource, aSourceHex);
   currentCol.clear();
   counters.clear();
@@ -177,7 +176,7 @@ void PlayerController::EnterLava() {
     Standings::SetText(statText, std::to_string(place));
     const int bonus = Standings::PlaceBonus(place);
     Standings::AddCoins(bonus);
-    PlayerMove::totally = Standings::WriteCoinSummary(coinSummary, bonus);
+    Standings::WriteCoinSummary(coinSummary, bonus);
     Standings::WriteTimeText(timer);
     if (GameObject* panel = endPanel.get()) panel->SetActive(true);
   }

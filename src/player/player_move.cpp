@@ -22,7 +22,7 @@ constexpr float kJumpStatusSeconds = 0.1f;
 }  // namespace
 
 void PlayerMove::Awake() {
-  totally = 0;  // a new match has no coin total yet
+  Standings::matchTotal = 0;  // a new match has no coin total yet
   myBody = GetComponent<Rigidbody>();
   gm = GameObject::Find(SceneName::GameManager);
   if (const PlayerManager* holder = Holder()) frontRayPoint = holder->frontRayPoint;
@@ -127,7 +127,7 @@ void PlayerMove::EnterLava() {
     Standings::SetText(ui.statText2, placeText);
     Standings::AddCoins(bonus);
     Standings::WriteTimeText(timer);
-    totally = Standings::WriteCoinSummary(ui, bonus);  // the total shown, which the reward doubles
+    Standings::WriteCoinSummary(ui, bonus);  // the total shown, which the reward doubles
     Destroy(gameObject());
     Standings::ShowEndPanel(ui);
   }

@@ -28,11 +28,6 @@ class PlayerMove final : public Behaviour {
 
   // Coins any drag-steered player has picked up since launch; no match resets it.
   static inline int collectedCoin = 0;
-  // The player's coin total of this match (coins picked up plus the place bonus, as the end
-  // panel shows it), doubled by the double-coin reward; set at the player's fall or win in
-  // either build, 0 until then.
-  static inline int totally = 0;
-
   MatchUi ui;  // end-of-match labels and panels
   bool lavaEntered = false;
 

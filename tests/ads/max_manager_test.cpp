@@ -5,10 +5,10 @@
 #include <limits>
 
 #include "ads/ads_fixture.h"
+#include "match/standings.h"
 #include "match/stored_keys.h"
 #include "platform/core/log.h"
 #include "platform/ui/ui.h"
-#include "player/player_move.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ TEST_F(AdsTest, EachPlacementPaysAndReportsWithTheCountAfterTheIncrement) {
     ResetGameStatics();
     Start();
     Stored::Coin.Set(1000);
-    PlayerMove::totally = 35;
+    Standings::matchTotal = 35;
     std::vector<std::string> expected;
     for (int n = 1; n <= 2; ++n) {
       GameController::NextlevelIsOkay = false;
@@ -91,7 +91,7 @@ TEST_F(AdsTest, NoAdWatchedToTheEndPaysOrReportsNothing) {
       engine_.LoadScene(0);
       Frames(c.framesBeforeRequest);
       Stored::Coin.Set(10);
-      PlayerMove::totally = 35;
+      Standings::matchTotal = 35;
       Request(ads(), std::string(placement) != "Nothanks", placement);
       Frames(2);
       EXPECT_EQ(engine_.timeScale(), 1.0f);
@@ -185,7 +185,7 @@ TEST_F(AdsTest, APanelAdCountsDownInRealTimeAndPaysOnlyWhenWatchedToTheEnd) {
 TEST_F(AdsTest, RequestsWhileAnAdIsUpAreRefused) {
   Start({.seconds = 2}, DevAdDisplay::Panel);
   Stored::Coin.Set(0);
-  PlayerMove::totally = 50;
+  Standings::matchTotal = 50;
   ads().ShowRewarded("Gift");
   Frames(1);
   ads().ShowRewarded("2xCoin");
@@ -207,7 +207,7 @@ TEST_F(AdsTest, AReloadWhileAnAdIsUpChangesNothingAboutItsEnd) {
   Start({.seconds = 2}, DevAdDisplay::Panel);
   MaxManager* first = &ads();
   Stored::Coin.Set(0);
-  PlayerMove::totally = 40;
+  Standings::matchTotal = 40;
   ads().ShowRewarded("2xCoin");
   Frames(1);
   engine_.LoadScene(0);
@@ -243,7 +243,7 @@ TEST_F(AdsTest, RewardsAtTheTopOfTheRangeStopAtTheLargestBalance) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.placement) + " " + std::to_string(c.coins));
     Stored::Coin.Set(c.coins);
-    PlayerMove::totally = c.totally;
+    Standings::matchTotal = c.totally;
     ads().ShowRewarded(c.placement);
     Frames(2);
     EXPECT_EQ(Stored::Coin.Get(), kMax);

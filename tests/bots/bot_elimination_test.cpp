@@ -6,6 +6,7 @@
 #include "bots/bot_fixture.h"
 #include "bots/leftover_tiles.h"
 #include "floor/tile_fade.h"
+#include "match/standings.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/core/log.h"
 #include "platform/prefs/player_prefs.h"
@@ -116,7 +117,7 @@ TEST_F(BotEliminationTest, LastBotFallingLeavesThePlayerTheWinner) {
       EXPECT_EQ(ui.bonusCoinText->text, "90");
       EXPECT_EQ(ui.collectedCoinText->text, "7");
       EXPECT_EQ(ui.totalCoinText->text, "97");
-      EXPECT_EQ(PlayerMove::totally, 97);  // the total the double-coin reward doubles
+      EXPECT_EQ(Standings::matchTotal, 97);  // the total the double-coin reward doubles
       EXPECT_EQ(controller->timeText->text, "01:05");
       EXPECT_FALSE(GameController::gameStarted);
       EXPECT_FALSE(ui.inGamePanel->activeSelf());

@@ -3,7 +3,7 @@
 
 #include "match/match_scene_fixture.h"
 #include "match/scene_names.h"
-#include "player/player_move.h"
+#include "match/standings.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ TEST_F(EndPanelFlowTest, NoThanksShowsTheInterstitialFrozenThenPlaysTheNextLevel
 
 TEST_F(EndPanelFlowTest, DoubleCoinsAddsTwiceTheMatchTotalThenPlaysTheNextLevel) {
   PlayerPrefs::SetInt("Coin", 100);
-  PlayerMove::totally = 15;
+  Standings::matchTotal = 15;
   EndMatch();
   ASSERT_TRUE(PressButton(SceneName::RewardAd));
   ASSERT_TRUE(FramesUntilReload());

@@ -93,7 +93,7 @@ TEST_P(EndPanelSceneTest, ThePlaceShownStaysThePlayersWhileBotsGoOnFalling) {
   EXPECT_EQ(Text("CollectedCoinText"), "0");
   EXPECT_EQ(Text("BonusCoinText"), "20");
   EXPECT_EQ(Text("TotalCoinText"), "20");
-  EXPECT_EQ(PlayerMove::totally, 20);
+  EXPECT_EQ(Standings::matchTotal, 20);
 }
 
 TEST_P(EndPanelSceneTest, TheLastOneStandingSeesNumberOne) {
@@ -107,7 +107,7 @@ TEST_P(EndPanelSceneTest, TheLastOneStandingSeesNumberOne) {
   EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 90);
   EXPECT_EQ(Text("BonusCoinText"), "90");
   EXPECT_EQ(Text("TotalCoinText"), "90");
-  EXPECT_EQ(PlayerMove::totally, 90);
+  EXPECT_EQ(Standings::matchTotal, 90);
 }
 
 // What the player sees on the end card: one line of result (the place labels are kept for the

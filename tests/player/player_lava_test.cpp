@@ -58,7 +58,7 @@ TEST_F(PlayerLavaTest, ControllerTakesThePlaceOnceAndFreezes) {
     EXPECT_TRUE(player->GetComponent<Rigidbody>()->isKinematic());
     EXPECT_FALSE(player->GetComponent<CapsuleCollider>()->enabled());
     // This match's coin total (no coins picked up): the bonus, shown and kept for the reward.
-    EXPECT_EQ(PlayerMove::totally, 100 - 10 * c.counterBefore);
+    EXPECT_EQ(Standings::matchTotal, 100 - 10 * c.counterBefore);
     EXPECT_EQ(ui.totalCoinText->text, std::to_string(100 - 10 * c.counterBefore));
   }
 }
@@ -80,7 +80,7 @@ TEST_F(PlayerLavaTest, DragPlayerTakesThePlaceAndLeavesTheScene) {
   EXPECT_EQ(ui.bonusCoinText->text, "10");
   EXPECT_EQ(ui.collectedCoinText->text, "3");
   EXPECT_EQ(ui.totalCoinText->text, "13");
-  EXPECT_EQ(PlayerMove::totally, 13);  // what the end panel shows as the match's total
+  EXPECT_EQ(Standings::matchTotal, 13);  // what the end panel shows as the match's total
   EXPECT_TRUE(GameController::stats.empty());
   EXPECT_FALSE(ui.inGamePanel->activeSelf());
   EXPECT_TRUE(ui.endPanel->activeSelf());
