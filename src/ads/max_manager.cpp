@@ -194,12 +194,9 @@ void MaxManager::CountEvent(std::string_view event, const IntKey& counter, std::
 
 void MaxManager::StopMusic(const std::string& CurrentValue) {
   allAudioSources.clear();
-  Engine::current().ForEachObject([this](GameObject& object) {
-    for (const auto& component : object.components()) {
-      auto* source = dynamic_cast<AudioSource*>(component.get());
-      if (source && source->isActiveAndEnabled()) allAudioSources.push_back(source);
-    }
-  });
+  for (AudioSource* source : Engine::current().Components<AudioSource>()) {
+    if (source->isActiveAndEnabled()) allAudioSources.push_back(source);
+  }
   for (const Handle<AudioSource>& source : allAudioSources) {
     if (CurrentValue == "Play") {
       source->Play();

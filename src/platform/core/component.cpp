@@ -2,6 +2,15 @@
 
 #include "platform/core/engine.h"
 
+ComponentType component_type_detail::NextType() {
+  static ComponentType last = kUnknownComponentType;
+  return ++last;
+}
+
+Component::~Component() {
+  if (owner_) owner_->engine_->lists_.Removed(*this);
+}
+
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

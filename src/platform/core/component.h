@@ -6,6 +6,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "platform/core/component_type.h"
 #include "platform/core/game_object.h"
 #include "platform/core/routine.h"
 
@@ -16,7 +17,7 @@ class Component : public Object {
  public:
   Component() = default;
   Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
-  ~Component() override = default;
+  ~Component() override;
 
   GameObject* gameObject() const { return owner_; }
   Transform& transform() const { return owner_->transform(); }
@@ -25,6 +26,9 @@ class Component : public Object {
   bool CompareTag(const std::string& tag) const { return owner_->CompareTag(tag); }
   template <class T>
   T* GetComponent() const { return owner_->GetComponent<T>(); }
+  // Whether this component is a T (its class or one derived from it).
+  template <class T>
+  bool Is() const { return IsComponentOf<T>(*this, type_); }
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
@@ -46,11 +50,14 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Engine;
+  friend class ComponentLists;
   void EnterScene();
   void LeaveScene();
 
   GameObject* owner_ = nullptr;
+  ComponentType type_ = kUnknownComponentType;  // the class it was made as
   std::unique_ptr<Component> (*cloner_)(const Component&) = nullptr;
+  uint64_t lists_ = 0;  // the engine's component lists that hold it, one bit each
   bool enabled_ = true;
   bool created_ = false;
   bool inScene_ = false;
@@ -129,13 +136,18 @@ T* GameObject::AddComponent(Args&&... args) {
       return std::make_unique<T>(static_cast<const T&>(c));
     };
   }
-  return static_cast<T*>(Attach(std::move(component), cloner));
+  return static_cast<T*>(Attach(std::move(component), ComponentTypeOf<T>(), cloner));
 }
 
 template <class T>
 T* GameObject::GetComponent() const {
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (!c->Is<T>()) continue;
+    if constexpr (std::is_base_of_v<Component, T>) {
+      return static_cast<T*>(c.get());
+    } else {
+      return dynamic_cast<T*>(c.get());  // an interface beside Component: a cross cast
+    }
   }
   return nullptr;
 }
@@ -154,8 +166,9 @@ template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> found;
   if (!includeInactive && !activeInHierarchy()) return found;
+  static_assert(std::is_base_of_v<Component, T>);
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+    if (c->Is<T>()) found.push_back(static_cast<T*>(c.get()));
   }
   for (const auto& child : children_) {
     auto more = child->GetComponentsInChildren<T>(includeInactive);

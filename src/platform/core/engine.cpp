@@ -78,6 +78,7 @@ GameObject* Engine::CreateGameObject(std::string name, GameObject* parent) {
   std::unique_ptr<GameObject> object(new GameObject(this, std::move(name)));
   GameObject* raw = object.get();
   raw->parent_ = parent;
+  raw->activeInHierarchy_ = !parent || parent->activeInHierarchy_;
   raw->siblingOrder_ = index_.NextSiblingOrder();
   index_.Add(*raw);
   (parent ? parent->children_ : roots_).push_back(std::move(object));
@@ -88,6 +89,7 @@ GameObject* Engine::Copy(const GameObject& original, GameObject* parent) {
   GameObject* copy = CreateGameObject(original.name_, parent);
   index_.Retag(*copy, original.tag_);
   copy->activeSelf_ = original.activeSelf_;
+  copy->RefreshActiveInHierarchy();
   copy->transform_.SetLocalPosition(original.transform_.localPosition());
   copy->transform_.SetLocalRotation(original.transform_.localRotation());
   copy->transform_.SetLocalScale(original.transform_.localScale());
@@ -96,7 +98,7 @@ GameObject* Engine::Copy(const GameObject& original, GameObject* parent) {
       Log::Write(LogLevel::Warning, Str("a component on ", original.name_, " cannot be copied"));
       continue;
     }
-    copy->Attach(c->cloner_(*c), c->cloner_);
+    copy->Attach(c->cloner_(*c), c->type_, c->cloner_);
   }
   for (const auto& child : original.children_) Copy(*child, copy);
   return copy;
@@ -316,6 +318,7 @@ void Engine::EndOfFrame() {
     CarryOutSceneLoad(index);
   }
   CompactBehaviours();
+  lists_.SweepIfMostlyGone();
 }
 
 void Engine::FlushDestroyed() {
@@ -381,8 +384,10 @@ void Engine::SendApplicationPause(bool paused) {
 void Engine::SendMouseDown(GameObject* object) {
   if (!object || !object->activeInHierarchy()) return;
   for (size_t i = 0; i < object->components_.size(); ++i) {
-    auto* b = dynamic_cast<Behaviour*>(object->components_[i].get());
-    if (b && b->isActiveAndEnabled()) Guard(*b, "OnMouseDown", [b] { b->OnMouseDown(); });
+    Component* c = object->components_[i].get();
+    if (!c->Is<Behaviour>()) continue;
+    auto* b = static_cast<Behaviour*>(c);
+    if (b->isActiveAndEnabled()) Guard(*b, "OnMouseDown", [b] { b->OnMouseDown(); });
   }
 }
 

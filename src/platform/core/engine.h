@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/component_lists.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
 #include "platform/core/scene_index.h"
@@ -69,6 +70,12 @@ class Engine {
   const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
   // Calls `fn` for every object in scene order (depth first), active or not.
   void ForEachObject(const std::function<void(GameObject&)>& fn) const;
+  // Every component that is a T, in scene order, active or not (see component_lists.h). The
+  // range holds until the scene next changes.
+  template <class T>
+  ComponentRange<T> Components() const {
+    return lists_.Of<T>();
+  }
 
   // --- Frame ---
   void Frame(float realSeconds);
@@ -149,6 +156,7 @@ class Engine {
   Engine* previous_ = nullptr;
   SceneBuilder builder_;
   SceneIndex index_;  // before the objects it lists, so that it outlives them
+  mutable ComponentLists lists_{roots_};  // likewise; a list is made when first asked for
   std::vector<std::unique_ptr<GameObject>> roots_;
   // Every behaviour in the order it was added. A destroyed one leaves a null behind, so that a
   // pass over the list can go on by index; the nulls are swept out at the end of the frame.

@@ -13,17 +13,16 @@ void GameObject::SetName(std::string name) { engine_->index_.Rename(*this, std::
 
 void GameObject::SetTag(std::string tag) { engine_->index_.Retag(*this, std::move(tag)); }
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_) {
-    if (!o->activeSelf_) return false;
-  }
-  return true;
+void GameObject::RefreshActiveInHierarchy() {
+  activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  for (const auto& child : children_) child->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   const bool parentActive = !parent_ || parent_->activeInHierarchy();
   activeSelf_ = active;
+  RefreshActiveInHierarchy();
   if (!parentActive) return;
   if (active && engine_ && !engine_->building()) engine_->AwakeSubtree(*this);
   PropagateActive(active);
@@ -75,6 +74,9 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   siblingOrder_ = engine_->index_.NextSiblingOrder();
   auto& to = parent ? parent->children_ : engine_->roots_;
   to.push_back(std::move(self));
+  RefreshActiveInHierarchy();
+  engine_->index_.Moved(*this);
+  engine_->lists_.Moved(*this);
 
   if (worldPositionStays) {
     transform_.SetPositionAndRotation(worldPos, worldRot);
@@ -87,13 +89,15 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   PropagateActive(isActive);
 }
 
-Component* GameObject::Attach(std::unique_ptr<Component> component,
+Component* GameObject::Attach(std::unique_ptr<Component> component, ComponentType type,
                               std::unique_ptr<Component> (*cloner)(const Component&)) {
   Component* c = component.get();
   c->owner_ = this;
+  c->type_ = type;
   c->cloner_ = cloner;
   components_.push_back(std::move(component));
-  if (auto* b = dynamic_cast<Behaviour*>(c)) engine_->RegisterBehaviour(b);
+  engine_->lists_.Added(*c);
+  if (c->Is<Behaviour>()) engine_->RegisterBehaviour(static_cast<Behaviour*>(c));
   if (!engine_->building() && activeInHierarchy()) {
     c->created_ = true;
     c->OnCreate();

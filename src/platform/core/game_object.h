@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/component_type.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
 
@@ -25,7 +26,7 @@ class GameObject final : public Object {
 
   // Own flag, and whether it and every parent are active.
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
 
   Transform& transform() { return transform_; }
@@ -70,15 +71,18 @@ class GameObject final : public Object {
   friend class SceneIndex;
   GameObject(Engine* engine, std::string name);
 
-  Component* Attach(std::unique_ptr<Component> component,
+  Component* Attach(std::unique_ptr<Component> component, ComponentType type,
                     std::unique_ptr<Component> (*cloner)(const Component&));
   void PropagateActive(bool becameActive);
+  // Works out activeInHierarchy again for this object and everything under it.
+  void RefreshActiveInHierarchy();
   void NotifyTransformChanged(bool notifySelf);
 
   Engine* engine_;
   std::string name_;
   std::string tag_ = "Untagged";
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;  // own flag and every parent's, kept as they change
   bool destroyPending_ = false;
   bool keptOnLoad_ = false;
   GameObject* parent_ = nullptr;

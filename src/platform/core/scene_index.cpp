@@ -5,8 +5,8 @@
 #include "platform/core/game_object.h"
 
 void SceneIndex::Add(GameObject& object) {
-  Insert(names_, object.name_, object, object.nameSlot_);
-  Insert(tags_, object.tag_, object, object.tagSlot_);
+  Insert(names_, object.name_, object, &GameObject::nameSlot_);
+  Insert(tags_, object.tag_, object, &GameObject::tagSlot_);
 }
 
 void SceneIndex::Remove(GameObject& object) {
@@ -18,55 +18,98 @@ void SceneIndex::Rename(GameObject& object, std::string name) {
   if (name == object.name_) return;
   Erase(names_, object.name_, object.nameSlot_, &GameObject::nameSlot_);
   object.name_ = std::move(name);
-  Insert(names_, object.name_, object, object.nameSlot_);
+  Insert(names_, object.name_, object, &GameObject::nameSlot_);
 }
 
 void SceneIndex::Retag(GameObject& object, std::string tag) {
   if (tag == object.tag_) return;
   Erase(tags_, object.tag_, object.tagSlot_, &GameObject::tagSlot_);
   object.tag_ = std::move(tag);
-  Insert(tags_, object.tag_, object, object.tagSlot_);
+  Insert(tags_, object.tag_, object, &GameObject::tagSlot_);
 }
 
-void SceneIndex::Insert(Buckets& buckets, const std::string& key, GameObject& object, size_t& slot) {
-  auto& members = buckets[key];
-  slot = members.size();
+void SceneIndex::Moved(GameObject& object) {
+  CheckOrder(names_, object.name_, object.nameSlot_);
+  CheckOrder(tags_, object.tag_, object.tagSlot_);
+  for (const auto& child : object.children_) Moved(*child);
+}
+
+void SceneIndex::Insert(Buckets& buckets, const std::string& key, GameObject& object, Slot slotOf) {
+  Bucket& bucket = buckets[key];
+  auto& members = bucket.members;
+  if (!members.empty() && (!members.back() || Before(object, *members.back()))) bucket.ordered = false;
+  object.*slotOf = members.size();
   members.push_back(&object);
 }
 
-// Swaps the last member into the freed place; the bucket's own order carries no meaning.
-void SceneIndex::Erase(Buckets& buckets, const std::string& key, size_t slot, size_t GameObject::*slotOf) {
+void SceneIndex::Erase(Buckets& buckets, const std::string& key, size_t slot, Slot slotOf) {
   auto it = buckets.find(key);
-  if (it == buckets.end() || slot >= it->second.size()) return;
-  auto& members = it->second;
-  members[slot] = members.back();
-  members[slot]->*slotOf = slot;
-  members.pop_back();
-  if (members.empty()) buckets.erase(it);
+  if (it == buckets.end() || slot >= it->second.members.size()) return;
+  Bucket& bucket = it->second;
+  bucket.members[slot] = nullptr;
+  ++bucket.gone;
+  if (bucket.gone == bucket.members.size()) {
+    buckets.erase(it);
+  } else if (bucket.gone * 2 > bucket.members.size()) {
+    Tidy(bucket, slotOf);
+  }
 }
 
-GameObject* SceneIndex::First(const Buckets& buckets, const std::string& key) {
+// An object that moved keeps its place in the bucket if it still falls between its neighbours.
+void SceneIndex::CheckOrder(Buckets& buckets, const std::string& key, size_t slot) {
+  auto it = buckets.find(key);
+  if (it == buckets.end() || !it->second.ordered) return;
+  const auto& members = it->second.members;
+  const GameObject* self = members[slot];
+  for (size_t i = slot; i-- > 0;) {
+    if (!members[i]) continue;
+    if (!Before(*members[i], *self)) it->second.ordered = false;
+    break;
+  }
+  for (size_t i = slot + 1; i < members.size(); ++i) {
+    if (!members[i]) continue;
+    if (!Before(*self, *members[i])) it->second.ordered = false;
+    break;
+  }
+}
+
+void SceneIndex::Tidy(Bucket& bucket, Slot slotOf) {
+  if (bucket.gone > 0) {
+    std::erase(bucket.members, nullptr);
+    bucket.gone = 0;
+  }
+  if (!bucket.ordered) {
+    std::stable_sort(bucket.members.begin(), bucket.members.end(),
+                     [](const GameObject* a, const GameObject* b) { return Before(*a, *b); });
+    bucket.ordered = true;
+  }
+  for (size_t i = 0; i < bucket.members.size(); ++i) bucket.members[i]->*slotOf = i;
+}
+
+GameObject* SceneIndex::First(Buckets& buckets, const std::string& key, Slot slotOf) {
   auto it = buckets.find(key);
   if (it == buckets.end()) return nullptr;
-  GameObject* first = nullptr;
-  for (GameObject* o : it->second) {
-    if (o->activeInHierarchy() && (!first || Before(*o, *first))) first = o;
+  Bucket& bucket = it->second;
+  if (!bucket.ordered) Tidy(bucket, slotOf);
+  for (GameObject* o : bucket.members) {
+    if (o && o->activeInHierarchy()) return o;
   }
-  return first;
+  return nullptr;
 }
 
-GameObject* SceneIndex::FirstNamed(const std::string& name) const { return First(names_, name); }
+GameObject* SceneIndex::FirstNamed(const std::string& name) const { return First(names_, name, &GameObject::nameSlot_); }
 
-GameObject* SceneIndex::FirstTagged(const std::string& tag) const { return First(tags_, tag); }
+GameObject* SceneIndex::FirstTagged(const std::string& tag) const { return First(tags_, tag, &GameObject::tagSlot_); }
 
 std::vector<GameObject*> SceneIndex::AllTagged(const std::string& tag) const {
   std::vector<GameObject*> found;
   auto it = tags_.find(tag);
   if (it == tags_.end()) return found;
-  for (GameObject* o : it->second) {
-    if (o->activeInHierarchy()) found.push_back(o);
+  Bucket& bucket = it->second;
+  if (!bucket.ordered) Tidy(bucket, &GameObject::tagSlot_);
+  for (GameObject* o : bucket.members) {
+    if (o && o->activeInHierarchy()) found.push_back(o);
   }
-  std::sort(found.begin(), found.end(), [](const GameObject* a, const GameObject* b) { return Before(*a, *b); });
   return found;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // Finds by name and by tag without walking the scene. Every object in the scene sits in one
-// bucket for its name and one for its tag; a find looks only at the objects in its bucket and
-// returns the first one that is active in the hierarchy, in scene order (depth first), which is
-// what a walk of the scene would return. The cost grows with the number of namesakes, not with
-// the size of the scene.
+// bucket for its name and one for its tag, kept in scene order (depth first); a find returns
+// the first member that is active in the hierarchy, which is what a walk of the scene would
+// return. The cost grows with the number of namesakes, not with the size of the scene. Leaving
+// a bucket only clears the member's place; the places are closed up, and a bucket that an object
+// moving under a new parent put out of order is sorted again, when the bucket is next read.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -17,6 +18,7 @@ class SceneIndex {
   void Remove(GameObject& object);
   void Rename(GameObject& object, std::string name);
   void Retag(GameObject& object, std::string tag);
+  void Moved(GameObject& object);  // it went to the end of another parent's children
 
   GameObject* FirstNamed(const std::string& name) const;
   GameObject* FirstTagged(const std::string& tag) const;
@@ -28,12 +30,21 @@ class SceneIndex {
   uint64_t NextSiblingOrder() { return ++siblingOrder_; }
 
  private:
-  using Buckets = std::unordered_map<std::string, std::vector<GameObject*>>;
-  static void Insert(Buckets& buckets, const std::string& key, GameObject& object, size_t& slot);
-  static void Erase(Buckets& buckets, const std::string& key, size_t slot, size_t GameObject::*slotOf);
-  static GameObject* First(const Buckets& buckets, const std::string& key);
+  struct Bucket {
+    std::vector<GameObject*> members;  // nullptr where an object left
+    size_t gone = 0;
+    bool ordered = true;
+  };
+  using Buckets = std::unordered_map<std::string, Bucket>;
+  using Slot = size_t GameObject::*;
+  static void Insert(Buckets& buckets, const std::string& key, GameObject& object, Slot slotOf);
+  static void Erase(Buckets& buckets, const std::string& key, size_t slot, Slot slotOf);
+  static void CheckOrder(Buckets& buckets, const std::string& key, size_t slot);
+  // Closes up the places left and restores scene order.
+  static void Tidy(Bucket& bucket, Slot slotOf);
+  static GameObject* First(Buckets& buckets, const std::string& key, Slot slotOf);
 
-  Buckets names_;
-  Buckets tags_;
+  mutable Buckets names_;
+  mutable Buckets tags_;
   uint64_t siblingOrder_ = 0;
 };

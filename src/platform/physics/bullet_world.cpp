@@ -277,7 +277,7 @@ void BulletWorld::RemoveCollider(Collider& collider) {
   if (wasShape) {
     // Another collider on the body's object takes over as its shape.
     for (const auto& component : collider.gameObject()->components()) {
-      auto* other = dynamic_cast<Collider*>(component.get());
+      auto* other = component->Is<Collider>() ? static_cast<Collider*>(component.get()) : nullptr;
       ColliderRecord* otherRecord = other ? RecordOf(*other) : nullptr;
       if (otherRecord && otherRecord->object) Reseat(*otherRecord);
     }
@@ -479,7 +479,7 @@ void BulletWorld::WriteBack() {
     rb->transform().SetWorldPoseFromSimulation(FromBullet(pose.getOrigin()) - rotation * offset, rotation);
     // Children hear about the move; colliders beside the shape on the body's own object do not.
     for (const auto& component : rb->gameObject()->components()) {
-      auto* c = dynamic_cast<Collider*>(component.get());
+      auto* c = component->Is<Collider>() ? static_cast<Collider*>(component.get()) : nullptr;
       ColliderRecord* r = c ? RecordOf(*c) : nullptr;
       if (r && r->object && r->role == Role::Follower) SyncOwnObject(*r);
     }

@@ -105,7 +105,7 @@ void ContactTracker::Send(const Event& event, bool sideA) {
   behaviours.swap(hearers_);
   behaviours.clear();
   for (const auto& c : object->components()) {
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
+    if (c->Is<Behaviour>()) behaviours.emplace_back(static_cast<Behaviour*>(c.get()));
   }
   struct GiveBack {
     std::vector<Handle<Behaviour>>& from;

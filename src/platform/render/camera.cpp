@@ -9,11 +9,9 @@
 
 Camera* Camera::main() {
   Camera* best = nullptr;
-  Engine::current().ForEachObject([&best](GameObject& o) {
-    if (!o.activeInHierarchy()) return;
-    auto* c = o.GetComponent<Camera>();
-    if (c && c->enabled() && (!best || c->depth > best->depth)) best = c;
-  });
+  for (Camera* c : Engine::current().Components<Camera>()) {
+    if (c->isActiveAndEnabled() && (!best || c->depth > best->depth)) best = c;
+  }
   return best;
 }
 

@@ -53,19 +53,18 @@ class Collector {
   Collector(const Engine& engine, const Vector2& screen, TextureSlots& textures)
       : screen_(screen), textures_(textures), clock_(engine.time()) {}
 
-  void Visit(const GameObject& object) {
-    if (!object.activeSelf()) return;
-    for (const auto& component : object.components()) {
-      if (!component->enabled()) continue;
-      if (auto* r = dynamic_cast<const MeshRenderer*>(component.get())) {
-        AddRenderer(object, *r);
-      } else if (auto* c = dynamic_cast<const Camera*>(component.get())) {
-        if (!camera_ || c->depth > camera_->depth) camera_ = c;
-      } else if (auto* l = dynamic_cast<const Light*>(component.get())) {
-        if (!light_) light_ = l;
-      }
+  void Collect(const Engine& engine) {
+    for (const MeshRenderer* r : engine.Components<MeshRenderer>()) {
+      if (r->isActiveAndEnabled()) AddRenderer(*r->gameObject(), *r);
     }
-    for (const auto& child : object.children()) Visit(*child);
+    for (const Camera* c : engine.Components<Camera>()) {
+      if (c->isActiveAndEnabled() && (!camera_ || c->depth > camera_->depth)) camera_ = c;
+    }
+    for (const Light* l : engine.Components<Light>()) {
+      if (!l->isActiveAndEnabled()) continue;
+      light_ = l;
+      break;
+    }
   }
 
   RenderList Finish() {
@@ -153,6 +152,6 @@ class Collector {
 
 RenderList CollectRenderList(const Engine& engine, const Vector2& screen, TextureSlots& textures) {
   Collector collector(engine, screen, textures);
-  for (const auto& root : engine.roots()) collector.Visit(*root);
+  collector.Collect(engine);
   return collector.Finish();
 }

@@ -112,19 +112,20 @@ class Painter {
       float size, distance;
     };
     std::vector<WorldLabel> labels;
-    engine.ForEachObject([&](GameObject& object) {
-      if (!object.activeInHierarchy() || object.GetComponent<UIRect>()) return;
+    for (GameObject* holder : LabelledObjects(engine)) {
+      const GameObject& object = *holder;
+      if (!object.activeInHierarchy() || object.GetComponent<UIRect>()) continue;
       const auto* text = object.GetComponent<Text>();
       const auto* marker = object.GetComponent<WorldMarker>();
-      if (!(text && text->enabled() && !text->text.empty()) && !(marker && marker->enabled())) return;
+      if (!(text && text->enabled() && !text->text.empty()) && !(marker && marker->enabled())) continue;
       const Vector3 at = object.transform().position();
       const std::optional<Vector2> pixel = view.WorldToScreen(at);
       const std::optional<Vector2> above = view.WorldToScreen(at + vec3::kUp);
-      if (!pixel || !above) return;
+      if (!pixel || !above) continue;
       const float unit = std::abs(above->y - pixel->y);  // pixels per world unit here
       const float distance = glm::length(at - view.position());
       const float fade = std::clamp((kFadeEnd - distance) / (kFadeEnd - kFadeStart), 0.0f, 1.0f);
-      if (fade <= 0.0f) return;
+      if (fade <= 0.0f) continue;
       const ImVec2 centre(pixel->x, frame_.screen.y - pixel->y);
       const float size = std::min(kLabelHeight * unit, kMaxLabelPixels * scale_);
       if (text && text->enabled() && !text->text.empty() && size >= kMinLabelPixels) {
@@ -142,12 +143,12 @@ class Painter {
         const float w = h * 0.9f;
         const ImVec2 tip(centre.x, centre.y + h * 0.5f);
         const ImVec2 left(centre.x - w * 0.5f, centre.y - h * 0.5f), right(centre.x + w * 0.5f, centre.y - h * 0.5f);
-        if (hidden({left, ImVec2(right.x, tip.y)})) return;
+        if (hidden({left, ImVec2(right.x, tip.y)})) continue;
         const float edge = std::max(1.5f, h * 0.09f);
         list_->AddTriangleFilled(left, right, tip, ToImColor(marker->color));
         list_->AddTriangle(left, right, tip, ToImColor(Color(0.1f, 0.06f, 0.0f, 0.9f)), edge);
       }
-    });
+    }
     // Nearest first; a label that would overlap one already drawn is left out, so names never
     // pile up into an unreadable heap.
     std::stable_sort(labels.begin(), labels.end(),
@@ -162,6 +163,18 @@ class Painter {
       drawn.push_back(b);
       DrawText(list_, font_, label.size, *label.text, b, TextAnchor::MiddleCenter, label.color, false);
     }
+  }
+
+  // The objects that carry a text or a marker, in scene order.
+  static std::vector<GameObject*> LabelledObjects(const Engine& engine) {
+    std::vector<GameObject*> objects;
+    for (const Text* t : engine.Components<Text>()) objects.push_back(t->gameObject());
+    const auto texts = static_cast<std::ptrdiff_t>(objects.size());
+    for (const WorldMarker* m : engine.Components<WorldMarker>()) objects.push_back(m->gameObject());
+    auto before = [](const GameObject* a, const GameObject* b) { return SceneIndex::Before(*a, *b); };
+    std::inplace_merge(objects.begin(), objects.begin() + texts, objects.end(), before);
+    objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
+    return objects;
   }
 
   void DrawOverlayLabels(const std::vector<GUILabel>& labels) {

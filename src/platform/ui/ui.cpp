@@ -27,23 +27,17 @@ float UIRect::Scale(const Vector2& screen) {
   return shorter > 0.0f ? std::max(shorter / kReferenceSide, kMinScale) : kMinScale;
 }
 
-namespace {
-void CollectCovered(const GameObject& object, const Vector2& screen, std::vector<ScreenRect>& out) {
-  if (!object.activeSelf()) return;
-  if (const auto* rect = object.GetComponent<UIRect>(); rect && rect->enabled()) {
+std::vector<ScreenRect> CoveredByUi(const Engine& engine, const Vector2& screen) {
+  std::vector<ScreenRect> covered;
+  for (const UIRect* rect : engine.Components<UIRect>()) {
+    if (!rect->isActiveAndEnabled() || rect->gameObject()->GetComponent<UIRect>() != rect) continue;
+    const GameObject& object = *rect->gameObject();
     const auto* image = object.GetComponent<Image>();
     const auto* text = object.GetComponent<Text>();
     if ((image && image->enabled() && image->color.w > 0.05f) || (text && text->enabled() && !text->text.empty())) {
-      out.push_back(rect->Resolve(screen));
+      covered.push_back(rect->Resolve(screen));
     }
   }
-  for (const auto& child : object.children()) CollectCovered(*child, screen, out);
-}
-}  // namespace
-
-std::vector<ScreenRect> CoveredByUi(const Engine& engine, const Vector2& screen) {
-  std::vector<ScreenRect> covered;
-  for (const auto& root : engine.roots()) CollectCovered(*root, screen, covered);
   return covered;
 }
 
