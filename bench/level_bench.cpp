@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "content/assets.h"
@@ -35,18 +36,20 @@ void BM_BuildLargestLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildLargestLevel)->Unit(benchmark::kMillisecond);
 
-// All eight levels, as the scene builder makes them (inactive: no physics yet).
-void BM_BuildAllLevels(benchmark::State& state) {
+// The levels as a scene load builds them (inactive: no physics yet): all eight (argument -1),
+// or only the one the scene plays, here the largest.
+void BM_BuildLevels(benchmark::State& state) {
+  const std::optional<int> played = state.range(0) < 0 ? std::nullopt : std::optional<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
     auto engine = std::make_unique<Engine>(EngineOptions{.seed = 1, .physics = CreateBulletWorld});
     state.ResumeTiming();
-    benchmark::DoNotOptimize(BuildLevels(*engine).levels);
+    benchmark::DoNotOptimize(BuildLevels(*engine, played).levels);
     state.PauseTiming();
     engine.reset();
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_BuildAllLevels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildLevels)->Arg(-1)->Arg(7)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,7 +7,7 @@ set -eu
 play="build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-mixer-dev libx11-dev libgl-dev libopengl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0
   libbullet-dev libimgui-dev libstb-dev libglm-dev nlohmann-json3-dev libtomlplusplus-dev
-  libsqlite3-dev fonts-dejavu-core"
+  libsqlite3-dev zlib1g-dev fonts-dejavu-core"
 test="libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick python3
   libjs-chart.js chromium"
 

@@ -84,7 +84,7 @@ MatchUi BotUi(const MatchUi& playerUi) {
 
 void BuildGameScene(Engine& engine, const SceneOptions& options) {
   const Tunables tunables = Tunables::Load("match");
-  const LevelsContent levels = BuildLevels(engine);
+  const LevelsContent levels = BuildLevels(engine, GameController::ClampLevel(Stored::Level.Get()));
   BuildGameManager(engine);
   const SceneUi ui = BuildUi(engine);
   // Start hooks run in scene order, which matters twice here: the camera takes its offset from

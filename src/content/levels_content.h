@@ -9,6 +9,7 @@
 // children are the tiles the characters wait on during the countdown (not tagged "Hex", so they
 // survive it), its spawn points, optional walls (tagged "Wall") and the lava below the lowest
 // floor (a trigger box tagged "Lava" and a visual plane).
+#include <optional>
 #include <vector>
 
 class Engine;
@@ -17,10 +18,13 @@ class GameObject;
 inline constexpr int kSpawnPointsPerLevel = 9;
 
 struct LevelsContent {
-  GameObject* levels = nullptr;                       // child i = level i (all built, caller activates one)
-  std::vector<std::vector<GameObject*>> spawnPoints;  // nine per level, above its start platform
+  GameObject* levels = nullptr;                       // child i = level i (built inactive, caller activates one)
+  std::vector<std::vector<GameObject*>> spawnPoints;  // nine per built level, above its start platform
   std::vector<int> tileCounts;                        // tiles per level
 };
 
-// Reads and builds every level. A bad level file throws ContentError naming the file and line.
-LevelsContent BuildLevels(Engine& engine);
+// Builds the levels from their files. With `played`, only that level gets its floors, spawn
+// points and lava (a scene plays one level; the next match is a reload): the others are empty
+// inactive objects of the same name. Every file is read and checked the first time, then kept
+// for the rest of the process. A bad level file throws ContentError naming the file and line.
+LevelsContent BuildLevels(Engine& engine, std::optional<int> played = std::nullopt);

@@ -115,6 +115,24 @@ TEST(LevelsTest, EveryLevelBuildsWithItsListedTilesSpawnPointsAndLava) {
   EXPECT_GE(largest, 2000);
 }
 
+// A scene plays one level: that one is built in full, the others are empty placeholders in
+// their places, and every level's tile count is known all the same.
+TEST(LevelsTest, ASceneBuildsOnlyTheLevelItPlays) {
+  Engine engine{EngineOptions{.seed = 1, .physics = CreateBulletWorld}};
+  const int played = 3;
+  const LevelsContent content = BuildLevels(engine, played);
+  ASSERT_EQ(content.levels->childCount(), static_cast<size_t>(GameController::kLevelCount));
+  for (int i = 0; i < GameController::kLevelCount; ++i) {
+    SCOPED_TRACE(testing::Message() << "level " << i);
+    const GameObject* level = content.levels->GetChild(static_cast<size_t>(i));
+    EXPECT_FALSE(level->activeSelf());
+    EXPECT_EQ(level->childCount() > 0, i == played);
+    EXPECT_EQ(content.spawnPoints.at(static_cast<size_t>(i)).size(), i == played ? size_t{kSpawnPointsPerLevel} : 0u);
+    EXPECT_EQ(content.tileCounts.at(static_cast<size_t>(i)),
+              ListedTileCount(ReadAssetText("levels/level" + std::to_string(i) + ".toml")));
+  }
+}
+
 TEST(LevelsTest, BadTextsNameTheFileAndLine) {
   const std::string good = "name = \"T\"\nfloor_spacing = 6.0\n[start_platform]\nrings = 1\nheight = 3.0\n"
                            "color = [1, 1, 1]\n[[floors]]\nshape = \"hexagon\"\nrings = 2\ncolor = [0.5, 0.5, 0.5]\n";

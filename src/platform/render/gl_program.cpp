@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/core/log.h"
+
 namespace {
 GLuint Compile(GLenum kind, const char* source, std::string& log) {
   const GLuint shader = glCreateShader(kind);
@@ -24,14 +26,32 @@ GlProgram::~GlProgram() {
   if (id_) glDeleteProgram(id_);
 }
 
-bool GlProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string& error) {
+void GlProgram::Declare(const char* name, const char* vertexSource, std::string fragmentSource) {
+  name_ = name;
+  vertexSource_ = vertexSource;
+  fragmentSource_ = std::move(fragmentSource);
+}
+
+bool GlProgram::Use() {
+  if (state_ == State::Declared) {
+    std::string error;
+    state_ = Build(error) ? State::Built : State::Failed;
+    if (state_ == State::Failed) Debug::LogError("Renderer: " + error);
+  }
+  if (state_ != State::Built) return false;
+  glUseProgram(id_);
+  return true;
+}
+
+bool GlProgram::Build(std::string& error) {
+  const std::string name = name_;
   std::string log;
-  const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, log);
+  const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource_, log);
   if (!vs) {
     error = std::string(name) + " vertex shader: " + log;
     return false;
   }
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, log);
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource_.c_str(), log);
   if (!fs) {
     glDeleteShader(vs);
     error = std::string(name) + " fragment shader: " + log;
@@ -53,6 +73,7 @@ bool GlProgram::Build(const char* name, const char* vertexSource, const char* fr
 }
 
 GLint GlProgram::Uniform(const std::string& name) {
+  if (state_ != State::Built) return -1;
   auto it = uniforms_.find(name);
   if (it != uniforms_.end()) return it->second;
   const GLint location = glGetUniformLocation(id_, name.c_str());

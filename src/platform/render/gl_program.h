@@ -14,13 +14,22 @@ class GlProgram {
   GlProgram(const GlProgram&) = delete;
   GlProgram& operator=(const GlProgram&) = delete;
 
-  // Compiles and links; false with the compiler's message in `error`.
-  bool Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string& error);
-  void Use() const { glUseProgram(id_); }
+  // Keeps the sources; the program is compiled and linked the first time it is used, so a
+  // view pays only for the programs it draws with.
+  void Declare(const char* name, const char* vertexSource, std::string fragmentSource);
+  // Binds the program, building it first if need be. False when it does not build: the error
+  // is logged once and the program is never tried again.
+  bool Use();
   // -1 when the program has no such uniform (the GL then ignores the write).
   GLint Uniform(const std::string& name);
 
  private:
+  bool Build(std::string& error);
+
+  const char* name_ = "";
+  const char* vertexSource_ = "";
+  std::string fragmentSource_;
+  enum class State { Declared, Built, Failed } state_ = State::Declared;
   GLuint id_ = 0;
   std::map<std::string, GLint> uniforms_;
 };

@@ -132,16 +132,12 @@ bool GlRenderer::Init(std::string& error) {
     return false;
   }
   for (unsigned features = 0; features < lit_.size(); ++features) {
-    if (!lit_[features].Build("lit", shaders::kInstancedVertex, shaders::LitFragment(features).c_str(), error)) {
-      return false;
-    }
+    lit_[features].Declare("lit", shaders::kInstancedVertex, shaders::LitFragment(features));
   }
-  if (!lava_.Build("lava", shaders::kLavaVertex, shaders::kLavaFragment, error) ||
-      !shadow_.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error) ||
-      !sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error) ||
-      !lines_.Build("lines", shaders::kLineVertex, shaders::kLineFragment, error)) {
-    return false;
-  }
+  lava_.Declare("lava", shaders::kLavaVertex, shaders::kLavaFragment);
+  shadow_.Declare("shadow", shaders::kShadowVertex, shaders::kShadowFragment);
+  sky_.Declare("sky", shaders::kSkyVertex, shaders::kSkyFragment);
+  lines_.Declare("lines", shaders::kLineVertex, shaders::kLineFragment);
 
   // Every shape's distinct vertices, two RGBA32F texels each: position + u, normal + v.
   shapes_ = ShapeLibrary::Build();
@@ -235,19 +231,47 @@ void GlRenderer::UpdateTextures() {
   if (layers > textureCapacity_) {
     textureCapacity_ = std::max(8, textureCapacity_ * 2);
     while (textureCapacity_ < layers) textureCapacity_ *= 2;
-    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kTextureSize, kTextureSize, textureCapacity_, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, nullptr);
+    int level = 0;
+    for (int side = kTextureSize; side >= 1; side /= 2) {
+      glTexImage3D(GL_TEXTURE_2D_ARRAY, level++, GL_RGBA8, side, side, textureCapacity_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   nullptr);
+    }
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     firstUpload = 0;
   }
+  // Each new layer's smaller levels are averaged here, 2 × 2 texels into one: the GL's own
+  // mipmap pass would redo every layer of the array each time one is added, and a software GL
+  // compiles a shader to do it.
+  std::vector<uint8_t> level;
+  std::vector<uint8_t> smaller;
   for (size_t i = firstUpload; i < texturePixels_.size(); ++i) {
-    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, static_cast<GLint>(i), kTextureSize, kTextureSize, 1, GL_RGBA,
-                    GL_UNSIGNED_BYTE, texturePixels_[i].data());
+    level = texturePixels_[i];
+    int side = kTextureSize;
+    for (int mip = 0;; ++mip) {
+      glTexSubImage3D(GL_TEXTURE_2D_ARRAY, mip, 0, 0, static_cast<GLint>(i), side, side, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                      level.data());
+      if (side == 1) break;
+      const int half = side / 2;
+      smaller.assign(static_cast<size_t>(half) * half * 4, 0);
+      // Each pair averaged and rounded up, along rows and then across them: a bilinear
+      // sample halfway between four texels, as Mesa's own pass gives it to the bit.
+      auto mean = [](int a, int b) { return (a + b + 1) >> 1; };
+      for (int y = 0; y < half; ++y) {
+        const uint8_t* top = &level[static_cast<size_t>(2 * y) * side * 4];
+        const uint8_t* bottom = top + static_cast<size_t>(side) * 4;
+        uint8_t* to = &smaller[static_cast<size_t>(y) * half * 4];
+        for (int b = 0; b < half * 4; ++b) {
+          const int x = (b / 4) * 8 + b % 4;  // byte of the left texel of the pair
+          to[b] = static_cast<uint8_t>(mean(mean(top[x], top[x + 4]), mean(bottom[x], bottom[x + 4])));
+        }
+      }
+      level.swap(smaller);
+      side = half;
+    }
   }
-  glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
-  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
 // Appends the instances of `batch` that `view` may show as ranges to `ranges`, one range per
@@ -390,7 +414,10 @@ void GlRenderer::ShadowPass(const glm::mat4& lightViewProj) {
   glEnable(GL_CULL_FACE);  // the light's view mirrors z as the camera's does
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
-  shadow_.Use();
+  if (!shadow_.Use()) {
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    return;
+  }
   BindShapes(shadow_);
   glUniformMatrix4fv(shadow_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
   GLint casters[16] = {};
@@ -405,7 +432,7 @@ void GlRenderer::ShadowPass(const glm::mat4& lightViewProj) {
 
 void GlRenderer::DrawSky(const RenderList& list, const CameraView& camera) {
   const Vector3 horizon = Rgb(list.background);
-  sky_.Use();
+  if (!sky_.Use()) return;
   glUniformMatrix4fv(sky_.Uniform("uInverseViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(camera.viewProjection())));
   glUniform3fv(sky_.Uniform("uHorizon"), 1, glm::value_ptr(glm::mix(horizon, Vector3(1.0f), 0.25f)));
   glUniform3fv(sky_.Uniform("uZenith"), 1, glm::value_ptr(horizon * Vector3(0.55f, 0.7f, 0.95f)));
@@ -423,7 +450,7 @@ void GlRenderer::DrawSky(const RenderList& list, const CameraView& camera) {
 void GlRenderer::SetLitUniforms(GlProgram& program, const RenderList& list, const CameraView& camera,
                                 const glm::mat4& lightViewProj, bool shadows, float lavaY) {
   const Vector3 sky = Rgb(list.background);
-  program.Use();
+  if (!program.Use()) return;
   BindShapes(program);
   glUniformMatrix4fv(program.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(camera.viewProjection()));
   glUniformMatrix4fv(program.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
@@ -450,15 +477,29 @@ void GlRenderer::DrawScene(const RenderList& list, const CameraView& camera, con
     for (const Instance& i : b.instances) lavaY = lavaY < -1.0e5f ? i.model[3].y : std::min(lavaY, i.model[3].y);
   }
 
-  for (GlProgram& program : lit_) SetLitUniforms(program, list, camera, lightViewProj, shadows, lavaY);
-
-  lava_.Use();
-  BindShapes(lava_);
-  glUniformMatrix4fv(lava_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniform1f(lava_.Uniform("uTime"), time);
-  glUniform3fv(lava_.Uniform("uEye"), 1, glm::value_ptr(camera.position()));
-  glUniform3fv(lava_.Uniform("uFogColor"), 1, glm::value_ptr(FogColor(list)));
-  glUniform2fv(lava_.Uniform("uFog"), 1, glm::value_ptr(kFog));
+  // Only the programs this frame draws with are set up (and built, the first time).
+  std::array<bool, shaders::kLitFeatureSets> litUsed{};
+  bool lavaUsed = false;
+  for (size_t i = 0; i < list.batches.size(); ++i) {
+    for (const DrawRange& range : cameraRanges_[i]) {
+      if (list.batches[i].kind == BatchKind::Lava) {
+        lavaUsed = true;
+      } else {
+        litUsed[range.features] = true;
+      }
+    }
+  }
+  for (size_t f = 0; f < lit_.size(); ++f) {
+    if (litUsed[f]) SetLitUniforms(lit_[f], list, camera, lightViewProj, shadows, lavaY);
+  }
+  if (lavaUsed && lava_.Use()) {
+    BindShapes(lava_);
+    glUniformMatrix4fv(lava_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform1f(lava_.Uniform("uTime"), time);
+    glUniform3fv(lava_.Uniform("uEye"), 1, glm::value_ptr(camera.position()));
+    glUniform3fv(lava_.Uniform("uFogColor"), 1, glm::value_ptr(FogColor(list)));
+    glUniform2fv(lava_.Uniform("uFog"), 1, glm::value_ptr(kFog));
+  }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D_ARRAY, textureArray_);
   glActiveTexture(GL_TEXTURE2);
@@ -484,7 +525,7 @@ void GlRenderer::DrawScene(const RenderList& list, const CameraView& camera, con
     glDepthMask(s.zWrite ? GL_TRUE : GL_FALSE);
     for (const DrawRange& range : cameraRanges_[i]) {
       GlProgram& program = b.kind == BatchKind::Lava ? lava_ : lit_[range.features];
-      program.Use();
+      if (!program.Use()) continue;
       if (b.kind != BatchKind::Lava) {
         glUniform1i(program.Uniform("uPremultiply"), s.premultiply ? 1 : 0);
         glUniform1i(program.Uniform("uTileEdges"), b.kind == BatchKind::Tiles ? 1 : 0);
@@ -508,7 +549,7 @@ void GlRenderer::DrawDebugRays(const CameraView& camera) {
       data.insert(data.end(), {p.x, p.y, p.z, r.color.x, r.color.y, r.color.z, r.color.w});
     }
   }
-  lines_.Use();
+  if (!lines_.Use()) return;
   glUniformMatrix4fv(lines_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(camera.viewProjection()));
   glBindVertexArray(lineVao_);
   glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
