@@ -41,6 +41,8 @@ const std::vector<std::pair<std::string, ScreenView>>& ScreenViewNames() {
 
 bool PlayToView(GameSession& session, ScreenView view, const Vector2& size, std::string& error) {
   session.input().SetScreenSize(size);
+  const bool shop = view == ScreenView::ShopAnimal || view == ScreenView::ShopSkins || view == ScreenView::ShopFaces;
+  if (shop) Stored::Coin.Set(kShopCoins);  // before the badge first shows the balance: no count
   Frames(session, 30);  // the scene's start hooks, and it settles
   switch (view) {
     case ScreenView::Menu: return true;
@@ -55,7 +57,6 @@ bool PlayToView(GameSession& session, ScreenView view, const Vector2& size, std:
     case ScreenView::ShopAnimal:
     case ScreenView::ShopSkins:
     case ScreenView::ShopFaces: {
-      Stored::Coin.Set(kShopCoins);
       const char* tab = view == ScreenView::ShopSkins ? SceneName::ShopTabs[1] : view == ScreenView::ShopFaces ? SceneName::ShopTabs[2] : nullptr;
       if (!Press(SceneName::ShopButton, "the shop", error) || (tab && !Press(tab, "the shop's tab", error))) return false;
       Frames(session, 3);  // the figures take their places

@@ -1,6 +1,7 @@
 #include "content/menu_content.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "content/shop_figures.h"
@@ -206,30 +207,38 @@ void Bind(GameObject* object, const Handle<Menu>& menu, void (Menu::*op)(int), i
   });
 }
 
-// The market's display: a slot whose child 0 is a bunny model, five template bunnies wearing
-// skins 0 to 4 (the fifth with an animator), and the button that swaps them.
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The market's display: a slot whose child 0 is a model holder, five template holders whose
+// animals wear skins 0 to 4 (the fifth with an animator), and the button that dresses the
+// display in the fifth template's skin. The display shows the stored animal.
 void BuildMarket(Engine& engine, GameObject* stage, GameObject* shop, MarketController& market, ShopFigures& figures,
                  const CharacterLooks& looks) {
+  constexpr size_t kTemplates = 5;
   GameObject* templates = engine.CreateGameObject("MarketTemplates", stage);
-  for (size_t i = 0; i < 5; ++i) {
+  for (size_t i = 0; i < kTemplates; ++i) {
     GameObject* model = BuildModelHolder(engine, templates, 0.0f);
-    model->GetChild(1)->SetActive(false);
-    model->GetChild(2)->SetActive(false);
-    const MaterialRef& skin = looks.skins[0][std::min(i, looks.skins[0].size() - 1)];
-    model->GetChild(0)->GetChild(1)->GetChild(0)->GetComponent<SkinnedMeshRenderer>()->SetSharedMaterial(skin);
-    if (i == 4) model->AddComponent<Animator>();
+    for (size_t animal = 0; animal < looks.skins.size(); ++animal) {
+      const auto& skins = looks.skins[animal];
+      GameObject* meshes = model->GetChild(animal) ? model->GetChild(animal)->GetChild(1) : nullptr;
+      auto* body = meshes && meshes->GetChild(0) ? meshes->GetChild(0)->GetComponent<SkinnedMeshRenderer>() : nullptr;
+      if (body && !skins.empty()) body->SetSharedMaterial(skins[std::min(i, skins.size() - 1)]);
+    }
+    if (i == kTemplates - 1) model->AddComponent<Animator>();
     market.bunnySkins.push_back(model);
   }
   templates->SetActive(false);
   GameObject* display = engine.CreateGameObject("MarketDisplay", stage);
-  GameObject* model = BuildModelHolder(engine, display, 0.0f);
-  model->GetChild(1)->SetActive(false);
-  model->GetChild(2)->SetActive(false);
+  BuildModelHolder(engine, display, 0.0f);
   market.player = display;
   GameObject* spot = Rect(engine, "MarketSpot", shop, At({0.0f, 0.0f}, {130, 170}, {95, 175}));
   Upright(spot, At({1.0f, 0.47f}, {100, 130}, {-95, 235}));
   figures.figures.push_back({display, spot->GetComponent<UIRect>(), nullptr, 7.0f, 0.8f, false});
-  GameObject* button = ButtonObject(engine, "ChooseSkinButton", shop, At({0.0f, 0.0f}, {150, 60}, {95, 50}), "SURPRISE");
+  const std::string worn = kTemplates - 1 < looks.skinNames.size() ? looks.skinNames[kTemplates - 1] : "A COAT";
+  GameObject* button = ButtonObject(engine, "ChooseSkinButton", shop, At({0.0f, 0.0f}, {150, 60}, {95, 50}), "TRY " + Upper(worn));
   Upright(button, At({1.0f, 0.47f}, {150, 60}, {-95, 130}));
   const Handle<MarketController> m = &market;
   OnClick(button, [m] {

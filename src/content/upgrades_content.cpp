@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/ui_pieces.h"
+#include "match/hud_labels.h"
 #include "match/scene_names.h"
 #include "menu/power_ups.h"
 
@@ -33,6 +34,7 @@ PowerUps* BuildUpgradesPanel(Engine& engine, GameObject* parent) {
   Label(engine, "UpgradesTitle", panel, At({0.3f, 1.0f}, {220, 34}, {0, -22}), "UPGRADES", 24.0f);
   GameObject* coins = Rect(engine, "UpgradeCoins", panel, At({1.0f, 1.0f}, {130, 34}, {-75, -22}));
   powerUps->coinText = CoinFigure(engine, "UpgradeCoinText", coins, 24.0f, 24.0f);
+  powerUps->coinText->gameObject()->AddComponent<CoinBalanceLabel>();  // the stored balance, as the badge shows it
 
   const Handle<PowerUps> self = powerUps;
   for (int k = 0; k < PowerUps::kUpgradeCount; ++k) {

@@ -1,16 +1,40 @@
 #include "match/hud_labels.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "match/game_controller.h"
 #include "match/scene_names.h"
 #include "match/standings.h"
 #include "match/stored_keys.h"
+#include "platform/core/engine.h"
 #include "platform/prefs/prefs_store.h"
 
 void CoinBalanceLabel::Update() {
-  if (auto* label = GetComponent<Text>()) label->text = std::to_string(Stored::Coin.Get());
+  auto* label = GetComponent<Text>();
+  if (!label) return;
+  const int balance = Stored::Coin.Get();
+  label->text = std::to_string(balance);
+  if (!started_) from_ = to_ = balance;  // the first balance shows at once
+  started_ = true;
+  if (balance != to_) {
+    from_ = Shown();
+    to_ = balance;
+    elapsed_ = 0.0f;
+  } else {
+    elapsed_ = std::min(kCountSeconds, elapsed_ + Time::unscaledDeltaTime());
+  }
+  if (elapsed_ >= kCountSeconds) {
+    label->shown.reset();
+  } else {
+    label->shown = std::to_string(Shown());
+  }
+}
+
+int CoinBalanceLabel::Shown() const {
+  const double t = 1.0 - (1.0 - elapsed_ / kCountSeconds) * (1.0 - elapsed_ / kCountSeconds);  // fast, then settling
+  return static_cast<int>(std::lround(std::lerp(static_cast<double>(from_), static_cast<double>(to_), t)));
 }
 
 void StandingCounter::Update() {

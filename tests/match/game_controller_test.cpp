@@ -6,8 +6,10 @@
 #include <set>
 
 #include "content/game_scene.h"
+#include "match/hud_labels.h"
 #include "match/match_scene_fixture.h"
 #include "match/scene_names.h"
+#include "match/stored_keys.h"
 #include "platform/core/log.h"
 #include "platform/physics/bullet_backend.h"
 
@@ -143,6 +145,36 @@ TEST_F(GameControllerTest, ANewNameCosts500AndAnEmptyFieldCostsNothing) {
   Frames(1);
   EXPECT_FALSE(PressButton("SetNameButton"));
   EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 200);
+}
+
+// The badge's text is the stored balance at once; the figure on screen counts to it, from
+// whatever it showed when the balance changed (a purchase in the middle of a gift's count).
+TEST_F(GameControllerTest, TheCoinBadgeCountsToEachNewBalance) {
+  PlayerPrefs::SetInt("Coin", 100);
+  Load();
+  const Text& badge = Label("CoinText");
+  EXPECT_EQ(badge.text, "100");
+  EXPECT_FALSE(badge.shown) << "the first balance shows at once";
+  auto shown = [&badge] { return std::stoi(badge.shown.value_or(badge.text)); };
+  const int frames = static_cast<int>(CoinBalanceLabel::kCountSeconds / kFrame);
+  Stored::Coin.Set(300);
+  Frames(1);
+  EXPECT_EQ(badge.text, "300");
+  EXPECT_EQ(shown(), 100);
+  int last = 100;
+  for (int i = 0; i < frames / 2; ++i) {
+    Frames(1);
+    EXPECT_GE(shown(), last) << "a gain only counts up";
+    last = shown();
+  }
+  EXPECT_GT(last, 100);
+  EXPECT_LT(last, 300);
+  Stored::Coin.Set(50);
+  Frames(1);
+  EXPECT_EQ(shown(), last) << "the new count starts where the figure stood";
+  Frames(frames + 1);
+  EXPECT_EQ(badge.text, "50");
+  EXPECT_FALSE(badge.shown) << "settled on the balance";
 }
 
 TEST_F(GameControllerTest, SpawnPutsEveryCharacterOnItsOwnSpawnPoint) {

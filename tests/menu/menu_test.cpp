@@ -173,22 +173,37 @@ TEST_F(MenuScene, MoneySystemFillsItsLabelOnlyAtStart) {
   EXPECT_EQ(label->text, "70");
 }
 
+// The display wears the stored animal (a bunny for one out of range), before and after the swap.
 TEST_F(MenuScene, ChooseSkinSwapsTheDisplayModelForTheFifthTemplate) {
-  Start();
-  auto* market = GameObject::Find("Menu")->GetComponent<MarketController>();
-  GameObject* display = market->player.get();
-  const Vector3 scale = display->GetChild(0)->transform().localScale();
-  for (int pass = 0; pass < 2; ++pass) {
-    const GameObject* before = display->GetChild(0);
-    market->ChooseSkin();
-    Frames(1);
-    ASSERT_EQ(display->childCount(), 1u);
-    GameObject* copy = display->GetChild(0);
-    EXPECT_NE(copy, before);
-    EXPECT_EQ(copy->transform().localScale(), scale);
-    EXPECT_FALSE(copy->GetComponent<Animator>()->enabled());
-    const MaterialRef worn = copy->GetChild(0)->GetChild(1)->GetChild(0)->GetComponent<SkinnedMeshRenderer>()->sharedMaterial();
-    EXPECT_EQ(worn, Skin(0, 4));
+  for (const auto& [stored, shown] : {std::pair{0, 0}, std::pair{2, 2}, std::pair{7, 0}}) {
+    SCOPED_TRACE(stored);
+    Stored::AnimalType.Set(stored);
+    Start();
+    auto* market = GameObject::Find("Menu")->GetComponent<MarketController>();
+    GameObject* display = market->player.get();
+    auto activeAnimal = [display] {
+      std::vector<size_t> active;
+      for (size_t i = 0; i < display->GetChild(0)->childCount(); ++i) {
+        if (display->GetChild(0)->GetChild(i)->activeSelf()) active.push_back(i);
+      }
+      return active;
+    };
+    EXPECT_EQ(activeAnimal(), std::vector<size_t>{static_cast<size_t>(shown)});
+    const Vector3 scale = display->GetChild(0)->transform().localScale();
+    for (int pass = 0; pass < 2; ++pass) {
+      const GameObject* before = display->GetChild(0);
+      market->ChooseSkin();
+      Frames(1);
+      ASSERT_EQ(display->childCount(), 1u);
+      GameObject* copy = display->GetChild(0);
+      EXPECT_NE(copy, before);
+      EXPECT_EQ(copy->transform().localScale(), scale);
+      EXPECT_FALSE(copy->GetComponent<Animator>()->enabled());
+      EXPECT_EQ(activeAnimal(), std::vector<size_t>{static_cast<size_t>(shown)});
+      const MaterialRef worn =
+          copy->GetChild(static_cast<size_t>(shown))->GetChild(1)->GetChild(0)->GetComponent<SkinnedMeshRenderer>()->sharedMaterial();
+      EXPECT_EQ(worn, Skin(shown, 4));
+    }
   }
 }
 

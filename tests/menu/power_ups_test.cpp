@@ -112,7 +112,7 @@ TEST_F(PowerUpsTest, FiftyCoinsBuyTheFirstLevelAndFortyNineBuyNothing) {
   }
 }
 
-// Coins spent or earned elsewhere show in the buttons the next frame; the label waits for a press.
+// Coins spent or earned elsewhere (a gift) show in the buttons and the label the next frame.
 TEST_F(PowerUpsTest, ButtonsFollowTheStoredCoinsEveryFrame) {
   Stored::Coin.Set(60);
   Open();
@@ -123,7 +123,7 @@ TEST_F(PowerUpsTest, ButtonsFollowTheStoredCoinsEveryFrame) {
   Stored::Coin.Set(10);
   engine_.Frame(1.0f / 60.0f);
   EXPECT_FLOAT_EQ(Alpha(PowerUps::kPower), PowerUps::kUnaffordableAlpha);
-  EXPECT_EQ(Label("UpgradeCoinText"), "60");
+  EXPECT_EQ(Label("UpgradeCoinText"), "10");
 }
 
 // "Speed" grows while it is at most 25 and "Boost" while at most 30: each stops after the

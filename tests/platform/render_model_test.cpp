@@ -1,7 +1,9 @@
 // The procedural animals and textures: recognisable shapes, visible motion, painted faces.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
+#include <string>
 
 #include "platform/render/animal_model.h"
 #include "platform/render/procedural_texture.h"
@@ -88,5 +90,34 @@ TEST(RenderTextures, FacesPaintEyesOnAClearGroundAndDifferByName) {
   EXPECT_TRUE(std::all_of(plain.begin(), plain.end(), [](uint8_t v) { return v == 255; }));
   EXPECT_EQ(FaceStyleOf("Happy Face"), FaceStyle::Happy);
   EXPECT_EQ(FaceStyleOf("anything"), FaceStyleOf("anything"));
+}
+
+// Every face reads on the darkest coat and the lightest one: laid over the coat, a good part
+// of the face patch stands well apart from the coat in brightness.
+TEST(RenderTextures, EveryFaceStandsOutOnTheDarkestAndTheLightestCoat) {
+  constexpr int kSize = 64;
+  auto luma = [](float r, float g, float b) { return 0.2126f * r + 0.7152f * g + 0.0722f * b; };
+  const struct {
+    const char* coat;
+    float r, g, b;
+  } coats[] = {{"Midnight bear #1F1F29", 0x1F / 255.0f, 0x1F / 255.0f, 0x29 / 255.0f},
+               {"Classic bunny #F5F0EB", 0xF5 / 255.0f, 0xF0 / 255.0f, 0xEB / 255.0f}};
+  std::set<FaceStyle> styles;
+  for (const char* name : {"happy", "angry", "cool", "sleepy", "wow", "wink", "silly", "cute"}) {
+    styles.insert(FaceStyleOf(name));
+    const auto px = PaintTexture(std::string("face_") + name, kSize);
+    for (const auto& coat : coats) {
+      SCOPED_TRACE(testing::Message() << name << " on " << coat.coat);
+      const float ground = luma(coat.r, coat.g, coat.b);
+      int apart = 0;
+      for (size_t i = 0; i < px.size(); i += 4) {
+        const float a = px[i + 3] / 255.0f;
+        auto over = [a](uint8_t face, float under) { return face / 255.0f * a + under * (1.0f - a); };
+        if (std::abs(luma(over(px[i], coat.r), over(px[i + 1], coat.g), over(px[i + 2], coat.b)) - ground) >= 0.35f) ++apart;
+      }
+      EXPECT_GE(apart, kSize * kSize * 2 / 100) << "pixels of the face that stand out from the coat";
+    }
+  }
+  EXPECT_EQ(styles.size(), static_cast<size_t>(FaceStyle::Count)) << "every style tried";
 }
 }  // namespace

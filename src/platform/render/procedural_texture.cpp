@@ -27,27 +27,40 @@ float Arc(vec2 p, vec2 c, float r, float a0, float a1) {
 
 float Ellipse(vec2 p, vec2 c, vec2 r) { return (glm::length((p - c) / r) - 1.0f) * std::min(r.x, r.y); }
 
+const vec4 kInk{0.08f, 0.06f, 0.08f, 1.0f};
+const vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+const vec4 kMouth{0.45f, 0.08f, 0.12f, 1.0f};
+// The light rim round every opaque mark of a face, so that the dark lines read on a dark coat.
+const vec4 kHalo{0.97f, 0.94f, 0.88f, 0.9f};
+constexpr float kHaloWidth = 0.022f;  // of the face's width
+
 class Canvas {
  public:
   explicit Canvas(float pixel) : aa_(pixel * 1.2f) {}
-  // Lays `color` over what is there, where the distance `d` is below zero (soft edge).
-  void Fill(float d, const vec4& color) {
+  // Lays `color` over what is there, where the distance `d` is below zero (soft edge). In the
+  // halo pass an opaque mark is laid widened by the rim, in the halo's colour, and a
+  // see-through one (a blush, a glint) not at all.
+  void Fill(float d, vec4 color) {
+    if (halo_) {
+      if (color.w < 1.0f) return;
+      d -= kHaloWidth;
+      color = kHalo;
+    }
     const float a = color.w * std::clamp(0.5f - d / aa_, 0.0f, 1.0f);
     out_ = vec4(glm::mix(vec3(out_), vec3(color), a), out_.w + a * (1.0f - out_.w));
   }
   void Stroke(float d, float width, const vec4& color) { Fill(d - width, color); }
   void Reset() { out_ = vec4(0.0f); }
+  void SetHaloPass(bool on) { halo_ = on; }
   vec4 color() const { return out_; }
 
  private:
   using vec3 = glm::vec3;
   float aa_;
+  bool halo_ = false;
   vec4 out_{0.0f};
 };
 
-const vec4 kInk{0.08f, 0.06f, 0.08f, 1.0f};
-const vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const vec4 kMouth{0.45f, 0.08f, 0.12f, 1.0f};
 const vec4 kTongue{0.95f, 0.45f, 0.55f, 1.0f};
 const vec4 kBlush{1.0f, 0.55f, 0.62f, 0.55f};
 
@@ -160,6 +173,9 @@ std::vector<uint8_t> PaintTexture(const std::string& name, int size) {
       const vec2 p((x + 0.5f) / size, (y + 0.5f) / size);
       canvas.Reset();
       if (face) {
+        canvas.SetHaloPass(true);
+        PaintFace(canvas, p, style);
+        canvas.SetHaloPass(false);
         PaintFace(canvas, p, style);
       } else {
         canvas.Fill(-1.0f, kWhite);

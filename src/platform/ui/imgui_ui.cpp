@@ -255,7 +255,8 @@ class Painter {
     if (const auto* stick = object.GetComponent<Joystick>(); stick && stick->enabled()) DrawJoystick(*stick, rect);
     if (const auto* field = object.GetComponent<InputField>(); field && field->enabled()) DrawField(*field, box);
     if (const auto* text = object.GetComponent<Text>(); text && text->enabled()) {
-      DrawText(list_, font_, text->fontSize * scale_, text->text, box, text->alignment, text->color, true);
+      DrawText(list_, font_, text->fontSize * scale_, text->shown.value_or(text->text), box, text->alignment, text->color,
+               true);
     }
     if (button && button == frame_.focusedButton) {
       const float pad = 6.0f * scale_;

@@ -60,6 +60,8 @@ class Text final : public Component {
   float fontSize = 28.0f;  // at the reference resolution
   Color color{1.0f};
   TextAnchor alignment = TextAnchor::MiddleCenter;
+  // While set, the screen shows this in place of `text` (a figure counting towards its value).
+  std::optional<std::string> shown;
 };
 
 class Image final : public Component {
