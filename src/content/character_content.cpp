@@ -60,12 +60,12 @@ void AddFace(CharacterLooks& looks, const std::string& name, const std::string& 
 CharacterLooks MakeLooks(const SkinControl* skins, const FaceControl* faces) {
   CharacterLooks looks;
   if (skins) {
-    for (const Skin& skin : skins->Skins) AddSkin(looks, skin.name, skin.colors, skin.pattern);
+    for (const Skin& skin : skins->items) AddSkin(looks, skin.name, skin.colors, skin.pattern);
   } else {
     AddSkin(looks, "Classic", {kFallbackCoats[0], kFallbackCoats[1], kFallbackCoats[2]}, "plain");
   }
   if (faces) {
-    for (const Face& face : faces->Faces) AddFace(looks, face.name, face.style);
+    for (const Face& face : faces->items) AddFace(looks, face.name, face.style);
   } else {
     AddFace(looks, "Happy", kFallbackFace);
   }

@@ -1,8 +1,11 @@
 #include "content/menu_content.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "content/shop_figures.h"
 #include "content/tunables.h"
@@ -246,6 +249,34 @@ void BuildMarket(Engine& engine, GameObject* stage, GameObject* shop, MarketCont
   });
 }
 
+// The shop's shelves after its animal panel, in tab order: each kind's tab, its cards' object
+// names ("Skin" gives SkinCard3, SkinBuy3, ...), the names and materials of its items, the
+// shop's own prices by animal, how close its figures stand, and the operations its controls call.
+struct ShelfScene {
+  const ShopKind* kind;
+  const char* tab;
+  const char* cards;
+  const std::vector<std::string>& (*names)(const CharacterLooks& looks);
+  const std::vector<MaterialRef>& (*materials)(const CharacterLooks& looks, size_t animal);
+  std::array<const IntListTunable*, kAnimalCount> prices;
+  float zoom, lift;  // face cards come closer: the head fills the window, the body goes behind the foot
+  void (Menu::*open)();
+  void (Menu::*buy)(int);
+  void (Menu::*select)(int);
+  void (Menu::*preview)(int);
+};
+
+constexpr ShelfScene kShelves[] = {
+    {&shop_kind::Skins, "SKINS", "Skin", [](const CharacterLooks& l) -> const auto& { return l.skinNames; },
+     [](const CharacterLooks& l, size_t animal) -> const auto& { return l.skins[animal]; },
+     {&tunable::menu::kBunnySkinPrices, &tunable::menu::kCatSkinPrices, &tunable::menu::kBearSkinPrices}, 0.9f,
+     -12.0f, &Menu::SkinMenuButton, &Menu::Buy, &Menu::SelectSkin, &Menu::Preview},
+    {&shop_kind::Faces, "FACES", "Face", [](const CharacterLooks& l) -> const auto& { return l.faceNames; },
+     [](const CharacterLooks& l, size_t) -> const auto& { return l.faces; },
+     {&tunable::menu::kFacePrices, &tunable::menu::kFacePrices, &tunable::menu::kFacePrices}, 1.45f, 0.0f,
+     &Menu::FaceMenuButton, &Menu::BuyFace, &Menu::SelectFace, &Menu::PreviewFace},
+};
+
 }  // namespace
 
 void BuildMenu(Engine& engine, const SceneUi& ui, GameObject* mainCamera) {
@@ -254,7 +285,6 @@ void BuildMenu(Engine& engine, const SceneUi& ui, GameObject* mainCamera) {
   if (!canvas || !startPanel) return;
   const Tunables t = Tunables::Load("menu");
   const CharacterLooks& looks = Looks();
-  const size_t skinCount = looks.skinNames.size(), faceCount = looks.faceNames.size();
 
   GameObject* holder = engine.CreateGameObject(SceneName::Menu);
   auto* menu = holder->AddComponent<Menu>();
@@ -326,73 +356,66 @@ void BuildMenu(Engine& engine, const SceneUi& ui, GameObject* mainCamera) {
   Bind(close, m, &Menu::Close);
 
   menu->Buttoncolors = {Color(0.55f, 0.55f, 0.62f, 1.0f), Color(1.0f)};
-  const char* tabCaptions[3] = {"ANIMAL", "SKINS", "FACES"};
-  void (Menu::*tabOps[3])() = {&Menu::AnimalTypeMenuButton, &Menu::SkinMenuButton, &Menu::FaceMenuButton};
-  const size_t cardCounts[3] = {static_cast<size_t>(kAnimalCount), skinCount, faceCount};
-  const char* panelNames[3] = {"AnimalPanel", "SkinPanel", "FacePanel"};
-  for (int p = 0; p < 3; ++p) {
-    // The tabs share the frame's width, leaving CLOSE its corner.
-    const float share = 80.0f / 3.0f;
+  // The tabs share the frame's width, leaving CLOSE its corner; the animal panel comes first,
+  // then a shelf a kind.
+  const int tabs = 1 + static_cast<int>(std::size(kShelves));
+  auto panelBehindTab = [&](const char* caption, const std::string& name, size_t cards, void (Menu::*open)()) {
+    const int p = static_cast<int>(menu->Panels.size());
+    const float share = 80.0f / tabs;
     GameObject* tab = ButtonObject(engine, SceneName::ShopTabs[p], frame,
-                                   {{p / 3.0f, 1.0f}, {(p + 1) / 3.0f, 1.0f}, {5 - share * p, 6}, {-5 - share * (p + 1), 66}},
-                                   tabCaptions[p]);
+                                   {{p / float(tabs), 1.0f}, {(p + 1) / float(tabs), 1.0f}, {5 - share * p, 6},
+                                    {-5 - share * (p + 1), 66}},
+                                   caption);
     menu->PanelButtons.push_back(tab);
-    Bind(tab, m, tabOps[p]);
-    Panel3 panel = BuildScrollPanel(engine, frame, panelNames[p], static_cast<int>(cardCounts[p]));
+    Bind(tab, m, open);
+    Panel3 panel = BuildScrollPanel(engine, frame, name + "Panel", static_cast<int>(cards));
     menu->Panels.push_back(panel.panel);
     menu->ScrollBars.push_back(panel.bar);
-    for (size_t i = 0; i < cardCounts[p]; ++i) {
-      const int index = static_cast<int>(i);
-      if (p == 0) {
-        Card card = BuildCard(engine, panel.content, stage, "Animal", index, kAnimalTitles[i], false);
-        GameObject* select = ButtonObject(engine, "AnimalSelect" + std::to_string(i), card.preview->parent(),
-                                          Across(0.0f, 8, 68, 8), "", kSelectColor);
-        menu->atypesTexts.push_back(Label(engine, "AnimalSelectText" + std::to_string(i), select, kFill, "Select", 24.0f));
-        select->AddComponent<SelectedLook>()->label = menu->atypesTexts.back();
-        Bind(select, m, &Menu::SelectAnimalType, index);
-        Bind(card.preview, m, &Menu::SelectAnimalType, index);
-        // The animal figures always show their own animal, in its first coat.
-        for (int a = 0; a < kAnimalCount; ++a) card.figure->GetChild(static_cast<size_t>(a))->SetActive(a == index);
-        figures->figures.push_back({card.slot, card.spot, panel.viewport, 6.0f, 0.9f, false});
-        continue;
-      }
-      const bool skins = p == 1;
-      Card card = BuildCard(engine, panel.content, stage, skins ? "Skin" : "Face", index,
-                            skins ? looks.skinNames[i] : looks.faceNames[i], true);
-      // Face cards come closer: the head fills the window, the body goes behind the card's foot.
-      figures->figures.push_back({card.slot, card.spot, panel.viewport, 6.0f, skins ? 0.9f : 1.45f, false,
-                                  skins ? -12.0f : 0.0f});
-      if (skins) {
-        menu->CharacterTypes.push_back(card.figure);
-        menu->BuyButtons.push_back(card.buy);
-        menu->PriceText.push_back(card.price);
-        menu->SelectButtons.push_back(card.select);
-        menu->SelectText.push_back(card.selectText);
-        menu->PreviewButtons.push_back(card.preview);
-        Bind(card.buy, m, &Menu::Buy, index);
-        Bind(card.select, m, &Menu::SelectSkin, index);
-        Bind(card.preview, m, &Menu::Preview, index);
-      } else {
-        menu->FCharacterTypes.push_back(card.figure);
-        menu->FBuyButtons.push_back(card.buy);
-        menu->FPriceText.push_back(card.price);
-        menu->FSelectButtons.push_back(card.select);
-        menu->FSelectText.push_back(card.selectText);
-        menu->FPreviewButtons.push_back(card.preview);
-        Bind(card.buy, m, &Menu::BuyFace, index);
-        Bind(card.select, m, &Menu::SelectFace, index);
-        Bind(card.preview, m, &Menu::PreviewFace, index);
-      }
-    }
+    return panel;
+  };
+
+  const Panel3 animals = panelBehindTab("ANIMAL", "Animal", kAnimalCount, &Menu::AnimalTypeMenuButton);
+  for (int index = 0; index < kAnimalCount; ++index) {
+    const size_t i = static_cast<size_t>(index);
+    Card card = BuildCard(engine, animals.content, stage, "Animal", index, kAnimalTitles[i], false);
+    GameObject* select = ButtonObject(engine, "AnimalSelect" + std::to_string(i), card.preview->parent(),
+                                      Across(0.0f, 8, 68, 8), "", kSelectColor);
+    menu->atypesTexts.push_back(Label(engine, "AnimalSelectText" + std::to_string(i), select, kFill, "Select", 24.0f));
+    select->AddComponent<SelectedLook>()->label = menu->atypesTexts.back();
+    Bind(select, m, &Menu::SelectAnimalType, index);
+    Bind(card.preview, m, &Menu::SelectAnimalType, index);
+    // The animal figures always show their own animal, in its first coat.
+    for (int a = 0; a < kAnimalCount; ++a) card.figure->GetChild(static_cast<size_t>(a))->SetActive(a == index);
+    figures->figures.push_back({card.slot, card.spot, animals.viewport, 6.0f, 0.9f, false});
   }
-  menu->BunnyMaterials = looks.skins[0];
-  menu->CatMaterials = looks.skins[1];
-  menu->BearMaterials = looks.skins[2];
-  menu->FaceMaterials = looks.faces;
-  menu->BunnyPrices = t.Get(tunable::menu::kBunnySkinPrices);
-  menu->CatPrices = t.Get(tunable::menu::kCatSkinPrices);
-  menu->BearPrices = t.Get(tunable::menu::kBearSkinPrices);
-  menu->Prices = t.Get(tunable::menu::kFacePrices);
+
+  static_assert(std::size(SceneName::ShopTabs) == 1 + std::size(kShelves), "a tab name for every panel");
+  for (const ShelfScene& row : kShelves) {
+    const std::vector<std::string>& names = row.names(looks);
+    const Panel3 panel = panelBehindTab(row.tab, row.cards, names.size(), row.open);
+    ShopShelf shelf;
+    shelf.kind = row.kind;
+    shelf.panel = static_cast<int>(menu->Panels.size()) - 1;
+    for (size_t i = 0; i < names.size(); ++i) {
+      const int index = static_cast<int>(i);
+      Card card = BuildCard(engine, panel.content, stage, row.cards, index, names[i], true);
+      figures->figures.push_back({card.slot, card.spot, panel.viewport, 6.0f, row.zoom, false, row.lift});
+      shelf.figures.push_back(card.figure);
+      shelf.buyButtons.push_back(card.buy);
+      shelf.priceTexts.push_back(card.price);
+      shelf.selectButtons.push_back(card.select);
+      shelf.selectTexts.push_back(card.selectText);
+      shelf.previewButtons.push_back(card.preview);
+      Bind(card.buy, m, row.buy, index);
+      Bind(card.select, m, row.select, index);
+      Bind(card.preview, m, row.preview, index);
+    }
+    for (size_t a = 0; a < kAnimalCount; ++a) {
+      shelf.materials[a] = row.materials(looks, a);
+      shelf.prices[a] = t.Get(*row.prices[a]);
+    }
+    menu->shelves.push_back(std::move(shelf));
+  }
   shop->SetActive(false);
 
   // Beside the shop: the match's coin label filled once at start, and the plain model swap of

@@ -5,6 +5,8 @@
 #include "platform/core/log.h"
 
 namespace {
+constexpr const char* kAnimalPrices[Stored::kAnimalCount] = {"bunny price", "cat price", "bear price"};
+
 // "#RRGGBB" as an opaque colour; fails naming `what` otherwise.
 Color ReadColor(const ResourceFile& file, const ResourceLine& line, size_t i, const char* what) {
   if (i >= line.words.size()) file.Fail(line.number, Str("no look: missing ", what));
@@ -21,49 +23,45 @@ Color ReadColor(const ResourceFile& file, const ResourceLine& line, size_t i, co
 int ReadPrice(const ResourceFile& file, const ResourceLine& line, size_t i, const char* what) {
   return static_cast<int>(file.Integer(line, i, 0, kMaxPrice, what));
 }
-
-void ExpectRecord(const ResourceFile& file, const ResourceLine& line, const char* kind, size_t words) {
-  if (line.words[0] != kind) file.Fail(line.number, Str("expected a \"", kind, "\" record, not \"", line.words[0], "\""));
-  if (line.words.size() > words) file.Fail(line.number, Str("too many words for a ", kind, " record"));
-}
-
-void ExpectSome(const ResourceFile& file, size_t count, const char* kind) {
-  if (count == 0) file.Fail(1, Str("no ", kind, " records: the shop needs at least its free item"));
-}
 }  // namespace
 
-std::unique_ptr<SkinControl> SkinControl::Read(const ResourceFile& file) {
-  auto asset = std::make_unique<SkinControl>();
+void Skin::ReadLook(const ResourceFile& file, const ResourceLine& line, size_t first) {
+  colors = {ReadColor(file, line, first, "bunny colour"), ReadColor(file, line, first + 1, "cat colour"),
+            ReadColor(file, line, first + 2, "bear colour")};
+  if (line.words.size() <= first + 3) file.Fail(line.number, "no look: missing the pattern (plain, stripes, spots, checks)");
+  pattern = line.words[first + 3];
+}
+
+void Face::ReadLook(const ResourceFile& file, const ResourceLine& line, size_t first) {
+  if (line.words.size() <= first) file.Fail(line.number, "no look: missing the face's style");
+  style = line.words[first];
+}
+
+template <class Item>
+std::unique_ptr<ItemCatalogue<Item>> ItemCatalogue<Item>::Read(const ResourceFile& file) {
+  const CatalogueFormat& format = Item::kFormat;
+  const size_t prices = format.pricedByAnimal ? Stored::kAnimalCount : 1;
+  const size_t words = 2 + prices + Item::kLookWords;
+  auto asset = std::make_unique<ItemCatalogue>();
   for (const ResourceLine& line : file.lines) {
-    ExpectRecord(file, line, "skin", 9);
-    Skin skin;
-    if (line.words.size() < 2) file.Fail(line.number, "missing the skin's name");
-    skin.name = line.words[1];
-    skin.bunnyPrice = ReadPrice(file, line, 2, "bunny price");
-    skin.catPrice = ReadPrice(file, line, 3, "cat price");
-    skin.bearPrice = ReadPrice(file, line, 4, "bear price");
-    skin.colors = {ReadColor(file, line, 5, "bunny colour"), ReadColor(file, line, 6, "cat colour"),
-                   ReadColor(file, line, 7, "bear colour")};
-    if (line.words.size() < 9) file.Fail(line.number, "no look: missing the pattern (plain, stripes, spots, checks)");
-    skin.pattern = line.words[8];
-    asset->Skins.push_back(std::move(skin));
+    if (line.words[0] != format.record) {
+      file.Fail(line.number, Str("expected a \"", format.record, "\" record, not \"", line.words[0], "\""));
+    }
+    if (line.words.size() > words) file.Fail(line.number, Str("too many words for a ", format.record, " record"));
+    Item item;
+    if (line.words.size() < 2) file.Fail(line.number, Str("missing the ", format.record, "'s name"));
+    item.name = line.words[1];
+    if (format.pricedByAnimal) {
+      for (size_t a = 0; a < prices; ++a) item.prices[a] = ReadPrice(file, line, 2 + a, kAnimalPrices[a]);
+    } else {
+      item.prices.fill(ReadPrice(file, line, 2, "price"));
+    }
+    item.ReadLook(file, line, 2 + prices);
+    asset->items.push_back(std::move(item));
   }
-  ExpectSome(file, asset->Skins.size(), "skin");
+  if (asset->items.empty()) file.Fail(1, Str("no ", format.record, " records: the shop needs at least its free item"));
   return asset;
 }
 
-std::unique_ptr<FaceControl> FaceControl::Read(const ResourceFile& file) {
-  auto asset = std::make_unique<FaceControl>();
-  for (const ResourceLine& line : file.lines) {
-    ExpectRecord(file, line, "face", 4);
-    Face face;
-    if (line.words.size() < 2) file.Fail(line.number, "missing the face's name");
-    face.name = line.words[1];
-    face.price = ReadPrice(file, line, 2, "price");
-    if (line.words.size() < 4) file.Fail(line.number, "no look: missing the face's style");
-    face.style = line.words[3];
-    asset->Faces.push_back(std::move(face));
-  }
-  ExpectSome(file, asset->Faces.size(), "face");
-  return asset;
-}
+template class ItemCatalogue<Skin>;
+template class ItemCatalogue<Face>;

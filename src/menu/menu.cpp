@@ -1,6 +1,8 @@
 #include "menu/menu.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "match/scene_names.h"
 #include "match/stored_keys.h"
@@ -88,75 +90,60 @@ void Menu::Start() {
   countDown = kCountdownStart;
 }
 
-// Binds the scene's shop controls and prices into the catalogue records, lists one after the
-// other. False, with `problem`, when a catalogue is missing or does not fit the shop: then
-// nothing of the shop is reachable and the match plays on.
+// Binds each shelf's controls and prices into its catalogue's records. False, with `problem`,
+// when a catalogue is missing or does not fit the shop: then nothing of the shop is reachable
+// and the match plays on.
 bool Menu::BindCatalogues(std::string& problem) {
-  SkinsMenu = SkinControl::Instance();
-  FaceMenu = FaceControl::Instance();
-  if (!SkinsMenu || !FaceMenu) {
-    const char* name = !SkinsMenu ? SkinControl::kClassName : FaceControl::kClassName;
-    const std::string why = Resources::LastError(name);
-    problem = why.empty() ? Str("no ", name, " catalogue") : why;
-    return false;
-  }
-  std::vector<Skin>& skinList = skins();
-  std::vector<Face>& faceList = faces();
-  const size_t skinCount = skinList.size(), faceCount = faceList.size();
-  for (const size_t n : {BunnyPrices.size(), CatPrices.size(), BearPrices.size(), BuyButtons.size()}) {
-    if (n > skinCount) {
-      problem = Str(SkinControl::kClassName, " has ", skinCount, " skins, fewer than the shop's ", n);
+  for (ShopShelf& shelf : shelves) {
+    shelf.catalogue = shelf.kind->catalogue();
+    if (!shelf.catalogue) {
+      const std::string why = Resources::LastError(shelf.kind->catalogueName);
+      problem = why.empty() ? Str("no ", shelf.kind->catalogueName, " catalogue") : why;
       return false;
     }
   }
-  if (Prices.size() > faceCount || FBuyButtons.size() > faceCount) {
-    problem = Str(FaceControl::kClassName, " has ", faceCount, " faces, fewer than the shop's ",
-                  std::max(Prices.size(), FBuyButtons.size()));
+  for (ShopShelf& shelf : shelves) {
+    if (!BindShelf(shelf, problem)) return false;
+  }
+  return true;
+}
+
+bool Menu::BindShelf(ShopShelf& shelf, std::string& problem) {
+  const ShopKind& kind = *shelf.kind;
+  ShopCatalogue& catalogue = *shelf.catalogue;
+  const size_t count = catalogue.size();
+  size_t wanted = shelf.buyButtons.size();
+  for (const std::vector<int>& prices : shelf.prices) wanted = std::max(wanted, prices.size());
+  if (wanted > count) {
+    problem = Str(kind.catalogueName, " has ", count, " ", kind.item, "s, fewer than the shop's ", wanted);
     return false;
   }
-  for (const auto* list : {&CharacterTypes, &BuyButtons, &SelectButtons, &PreviewButtons}) {
-    if (list->size() < skinCount) {
-      problem = Str("the shop has ", list->size(), " skin cards for ", skinCount, " skins");
+  for (const auto* list : {&shelf.figures, &shelf.buyButtons, &shelf.selectButtons, &shelf.previewButtons}) {
+    if (list->size() < count) {
+      problem = Str("the shop has ", list->size(), " ", kind.item, " cards for ", count, " ", kind.item, "s");
       return false;
     }
   }
-  for (const auto* list : {&FCharacterTypes, &FBuyButtons, &FSelectButtons, &FPreviewButtons}) {
-    if (list->size() < faceCount) {
-      problem = Str("the shop has ", list->size(), " face cards for ", faceCount, " faces");
+  for (const std::vector<MaterialRef>& materials : shelf.materials) {
+    if (materials.size() < count) {
+      problem = Str("a ", kind.item, " of ", kind.catalogueName, " has no material to wear");
       return false;
     }
   }
-  if (BunnyMaterials.size() < skinCount || CatMaterials.size() < skinCount || BearMaterials.size() < skinCount ||
-      FaceMaterials.size() < faceCount) {
-    problem = "a skin or face of the catalogues has no material to wear";
-    return false;
-  }
-
-  for (size_t i = 0; i < BuyButtons.size(); ++i) skinList[i].buyButton = BuyButtons[i];
-  for (size_t i = 0; i < PreviewButtons.size(); ++i) skinList[i].previewButton = PreviewButtons[i];
-  for (size_t i = 0; i < PriceText.size() && i < skinCount; ++i) skinList[i].priceText = PriceText[i];
-  for (size_t i = 0; i < BunnyPrices.size(); ++i) skinList[i].bunnyPrice = BunnyPrices[i];
-  for (size_t i = 0; i < CatPrices.size(); ++i) skinList[i].catPrice = CatPrices[i];
-  for (size_t i = 0; i < BearPrices.size(); ++i) skinList[i].bearPrice = BearPrices[i];
-  for (size_t i = 0; i < SelectText.size() && i < skinCount; ++i) skinList[i].selectText = SelectText[i];
-  for (size_t i = 0; i < SelectButtons.size(); ++i) skinList[i].selectButton = SelectButtons[i];
-  for (size_t i = 0; i < CharacterTypes.size(); ++i) skinList[i].characterType = CharacterTypes[i];
-
-  for (size_t i = 0; i < FCharacterTypes.size(); ++i) faceList[i].characterType = FCharacterTypes[i];
-  for (size_t i = 0; i < FBuyButtons.size(); ++i) faceList[i].buyButton = FBuyButtons[i];
-  for (size_t i = 0; i < FPriceText.size() && i < faceCount; ++i) faceList[i].priceText = FPriceText[i];
-  for (size_t i = 0; i < Prices.size(); ++i) faceList[i].price = Prices[i];
-  for (size_t i = 0; i < FSelectButtons.size(); ++i) faceList[i].selectButton = FSelectButtons[i];
-  for (size_t i = 0; i < FSelectText.size() && i < faceCount; ++i) faceList[i].selectText = FSelectText[i];
-  for (size_t i = 0; i < FPreviewButtons.size(); ++i) faceList[i].previewButton = FPreviewButtons[i];
-
-  for (size_t i = 0; i < skinCount; ++i) {
-    if (PlayerPrefs::GetInt(SkinBoughtKey(currentCharacterIndex, static_cast<int>(i))) == 1) {
-      SetActive(skinList[i].buyButton, false);
+  for (size_t i = 0; i < count; ++i) {
+    ShopItem& item = catalogue.at(i);
+    item.characterType = shelf.figures[i];
+    item.buyButton = shelf.buyButtons[i];
+    item.selectButton = shelf.selectButtons[i];
+    item.previewButton = shelf.previewButtons[i];
+    if (i < shelf.priceTexts.size()) item.priceText = shelf.priceTexts[i];
+    if (i < shelf.selectTexts.size()) item.selectText = shelf.selectTexts[i];
+    for (size_t a = 0; a < shelf.prices.size(); ++a) {
+      if (i < shelf.prices[a].size()) item.prices[a] = shelf.prices[a][i];
     }
-  }
-  for (size_t i = 0; i < faceCount; ++i) {
-    if (PlayerPrefs::GetInt(FaceBoughtKey(static_cast<int>(i))) == 1) SetActive(faceList[i].buyButton, false);
+    if (PlayerPrefs::GetInt(kind.boughtKey(currentCharacterIndex, static_cast<int>(i))) == 1) {
+      SetActive(item.buyButton, false);
+    }
   }
   return true;
 }
@@ -219,7 +206,9 @@ void Menu::Shop() {
   SetActive(mainMenu, false);
   SetActive(cam, true);
   SetActive(shopMenu, true);
-  if (IsAnimal(currentCharacterIndex)) Preview(StoredSkin(currentCharacterIndex));
+  if (const ShopShelf* skins = Shelf(shop_kind::Skins); skins && IsAnimal(currentCharacterIndex)) {
+    Preview(StoredItem(*skins, currentCharacterIndex));
+  }
   Debug::Log("shop open");
 }
 
@@ -257,143 +246,96 @@ void Menu::AnimalTypeMenuButton() {
   Pre();
 }
 
-void Menu::SkinMenuButton() {
+void Menu::SkinMenuButton() { OpenPanel(shop_kind::Skins); }
+void Menu::FaceMenuButton() { OpenPanel(shop_kind::Faces); }
+
+void Menu::OpenPanel(const ShopKind& kind) {
   if (!bound_) return;
-  ArrangeSkinPanel();
+  ArrangePanel(kind);
   Pre();
 }
 
-void Menu::FaceMenuButton() {
-  if (!bound_) return;
-  ArrangFacePanel();
-  Pre();
-}
+// ---- Skins and faces ----
 
-// ---- Skins ----
+void Menu::Buy(int index) { BuyItem(shop_kind::Skins, index); }
+void Menu::SelectSkin(int index) { SelectItem(shop_kind::Skins, index); }
+void Menu::Preview(int index) { PreviewItem(shop_kind::Skins, index); }
+void Menu::BuyFace(int index) { BuyItem(shop_kind::Faces, index); }
+void Menu::SelectFace(int index) { SelectItem(shop_kind::Faces, index); }
+void Menu::PreviewFace(int index) { PreviewItem(shop_kind::Faces, index); }
 
-void Menu::Buy(int index) {
-  std::vector<Skin>& list = skins();
-  if (index < 0 || static_cast<size_t>(index) >= list.size()) return;
-  Skin& skin = list[static_cast<size_t>(index)];
-  coinCount = Stored::Coin.Get();
-  if (IsAnimal(currentCharacterIndex)) price = SkinPrice(skin, currentCharacterIndex);
+void Menu::BuyItem(const ShopKind& kind, int index) {
+  ShopShelf* shelf = FindShelf(kind);
+  ShopCatalogue* catalogue = shelf ? shelf->catalogue.get() : nullptr;
+  const int animal = currentCharacterIndex;
+  if (!catalogue || index < 0 || static_cast<size_t>(index) >= catalogue->size() || !IsAnimal(animal)) return;
+  ShopItem& item = catalogue->at(static_cast<size_t>(index));
+  const int coins = Stored::Coin.Get();
+  const int price = item.prices[static_cast<size_t>(animal)];
   // Prices are never negative: the balance cannot go below 0. Coins, ownership and selection
   // are stored together or not at all, and the panel shows the purchase only once stored.
-  if (coinCount >= price) {
+  if (coins >= price) {
     PrefsTransaction purchase;
-    Stored::Coin.Set(coinCount - price);
-    PlayerPrefs::SetInt(SkinBoughtKey(currentCharacterIndex, index), 1);
-    if (IsAnimal(currentCharacterIndex)) Stored::CurrentSelectedSkin(currentCharacterIndex)->Set(index);
+    Stored::Coin.Set(coins - price);
+    PlayerPrefs::SetInt(kind.boughtKey(animal, index), 1);
+    if (const auto selected = kind.selectedKey(animal)) selected->Set(index);
     if (purchase.Commit()) {
-      coinCount -= price;
-      SetActive(skin.buyButton, false);
-      SetText(skin.selectText, "Selected");
-      if (IsAnimal(currentCharacterIndex)) Preview(StoredSkin(currentCharacterIndex));
+      SetActive(item.buyButton, false);
+      SetText(item.selectText, "Selected");
+      PreviewItem(kind, index);
     }
   }
-  ArrangeSkinPanel();
+  ArrangePanel(kind);
 }
 
-void Menu::SelectSkin(int index) {
-  std::vector<Skin>& list = skins();
-  if (index < 0 || static_cast<size_t>(index) >= list.size()) return;
-  SetText(list[static_cast<size_t>(index)].selectText, "Selected");
-  if (IsAnimal(currentCharacterIndex)) Stored::CurrentSelectedSkin(currentCharacterIndex)->Set(index);
-  ArrangeSkinPanel();
-  Preview(index);
+void Menu::SelectItem(const ShopKind& kind, int index) {
+  ShopShelf* shelf = FindShelf(kind);
+  ShopCatalogue* catalogue = shelf ? shelf->catalogue.get() : nullptr;
+  if (!catalogue || index < 0 || static_cast<size_t>(index) >= catalogue->size()) return;
+  SetText(catalogue->at(static_cast<size_t>(index)).selectText, "Selected");
+  if (const auto selected = kind.selectedKey(currentCharacterIndex)) selected->Set(index);
+  ArrangePanel(kind);
+  PreviewItem(kind, index);
 }
 
-void Menu::Preview(int index) {
-  ShowAnimal(previewObject, currentCharacterIndex);
-  if (!IsAnimal(currentCharacterIndex)) return;
-  DressBody(previewObject, currentCharacterIndex, MaterialAt(SkinMaterials(currentCharacterIndex), index));
-  DressFace(previewObject, currentCharacterIndex, MaterialAt(FaceMaterials, StoredFace(currentCharacterIndex)));
-}
-
-void Menu::ArrangeSkinPanel() {
-  PanelAc(1);
-  std::vector<Skin>& list = skins();
+// The preview figure tries item `index` of `kind` on, with what the animal wears of the others.
+void Menu::PreviewItem(const ShopKind& kind, int index) {
   const int animal = currentCharacterIndex;
-  for (const Skin& skin : list) ShowAnimal(skin.characterType, -1);
-  for (size_t j = 0; j < list.size(); ++j) {
-    ShowAnimal(list[j].characterType, animal);
-    if (IsAnimal(animal)) DressBody(list[j].characterType, animal, MaterialAt(SkinMaterials(animal), static_cast<int>(j)));
-  }
-  for (size_t k = 0; k < list.size(); ++k) {
-    SetActive(list[k].buyButton, PlayerPrefs::GetInt(SkinBoughtKey(animal, static_cast<int>(k))) != 1);
-  }
-  if (!list.empty()) SetActive(list[0].buyButton, false);
+  ShowAnimal(previewObject, animal);
   if (!IsAnimal(animal)) return;
-  for (const Skin& skin : list) SetText(skin.priceText, std::to_string(SkinPrice(skin, animal)));
-  const int selected = StoredSkin(animal);
-  for (size_t k = 0; k < list.size(); ++k) {
-    SetText(list[k].selectText, static_cast<int>(k) == selected ? "Selected" : "Select");
+  for (const ShopShelf& shelf : shelves) {
+    Dress(previewObject, animal, shelf, shelf.kind == &kind ? index : StoredItem(shelf, animal));
   }
 }
 
-// ---- Faces ----
-
-void Menu::BuyFace(int index) {
-  std::vector<Face>& list = faces();
-  if (index < 0 || static_cast<size_t>(index) >= list.size()) return;
-  Face& face = list[static_cast<size_t>(index)];
-  coinCount = Stored::Coin.Get();
-  price = face.price;
-  if (coinCount >= price) {
-    PrefsTransaction purchase;
-    Stored::Coin.Set(coinCount - price);
-    PlayerPrefs::SetInt(FaceBoughtKey(index), 1);
-    if (IsAnimal(currentCharacterIndex)) Stored::CurrentSelectedFace(currentCharacterIndex)->Set(index);
-    if (purchase.Commit()) {
-      coinCount -= price;
-      SetActive(face.buyButton, false);
-      SetText(face.selectText, "Selected");
-      PreviewFace(index);
-    }
-  }
-  ArrangFacePanel();
-}
-
-void Menu::SelectFace(int index) {
-  std::vector<Face>& list = faces();
-  if (index < 0 || static_cast<size_t>(index) >= list.size()) return;
-  SetText(list[static_cast<size_t>(index)].selectText, "Selected");
-  if (IsAnimal(currentCharacterIndex)) Stored::CurrentSelectedFace(currentCharacterIndex)->Set(index);
-  ArrangFacePanel();
-  PreviewFace(index);
-}
-
-void Menu::PreviewFace(int index) {
-  ShowAnimal(previewObject, currentCharacterIndex);
-  if (IsAnimal(currentCharacterIndex)) Preview(StoredSkin(currentCharacterIndex));
-  DressFace(previewObject, currentCharacterIndex, MaterialAt(FaceMaterials, index));
-}
-
-void Menu::ArrangFacePanel() {
-  PanelAc(2);
-  std::vector<Face>& list = faces();
+void Menu::ArrangePanel(const ShopKind& kind) {
+  ShopShelf* shelf = FindShelf(kind);
+  ShopCatalogue* catalogue = shelf ? shelf->catalogue.get() : nullptr;
+  if (!catalogue) return;
+  PanelAc(shelf->panel);
   const int animal = currentCharacterIndex;
-  for (const Face& face : list) ShowAnimal(face.characterType, -1);
-  for (size_t i = 0; i < list.size(); ++i) {
-    ShowAnimal(list[i].characterType, animal);
-    DressFace(list[i].characterType, animal, MaterialAt(FaceMaterials, static_cast<int>(i)));
+  const size_t count = catalogue->size();
+  for (size_t i = 0; i < count; ++i) ShowAnimal(catalogue->at(i).characterType, -1);
+  for (size_t i = 0; i < count; ++i) {
+    ShowAnimal(catalogue->at(i).characterType, animal);
+    Dress(catalogue->at(i).characterType, animal, *shelf, static_cast<int>(i));
   }
-  currentBunnySkin = StoredSkin(0);
-  currentCatSkin = StoredSkin(1);
-  currentBearSkin = StoredSkin(2);
-  if (IsAnimal(animal)) {
-    const int skin = animal == 0 ? currentBunnySkin : animal == 1 ? currentCatSkin : currentBearSkin;
-    for (const Face& face : list) DressBody(face.characterType, animal, MaterialAt(SkinMaterials(animal), skin));
+  if (const ShopShelf* worn = kind.cardsAlsoWear ? Shelf(*kind.cardsAlsoWear) : nullptr; worn && IsAnimal(animal)) {
+    const int wornItem = StoredItem(*worn, animal);
+    for (size_t i = 0; i < count; ++i) Dress(catalogue->at(i).characterType, animal, *worn, wornItem);
   }
-  for (size_t i = 0; i < list.size(); ++i) {
-    if (PlayerPrefs::GetInt(FaceBoughtKey(static_cast<int>(i))) == 1) SetActive(list[i].buyButton, false);
+  for (size_t i = 0; i < count; ++i) {
+    SetActive(catalogue->at(i).buyButton, PlayerPrefs::GetInt(kind.boughtKey(animal, static_cast<int>(i))) != 1);
   }
-  if (!list.empty()) SetActive(list[0].buyButton, false);
-  for (const Face& face : list) SetText(face.priceText, std::to_string(face.price));
+  if (count > 0) SetActive(catalogue->at(0).buyButton, false);
   if (!IsAnimal(animal)) return;
-  const int selected = StoredFace(animal);
-  for (size_t i = 0; i < list.size(); ++i) {
-    SetText(list[i].selectText, static_cast<int>(i) == selected ? "Selected" : "Select");
+  for (size_t i = 0; i < count; ++i) {
+    ShopItem& item = catalogue->at(i);
+    SetText(item.priceText, std::to_string(item.prices[static_cast<size_t>(animal)]));
+  }
+  const int selected = StoredItem(*shelf, animal);
+  for (size_t i = 0; i < count; ++i) {
+    SetText(catalogue->at(i).selectText, static_cast<int>(i) == selected ? "Selected" : "Select");
   }
 }
 
@@ -418,7 +360,7 @@ void Menu::SelectAnimalType(int index) {
   }
   for (const Handle<Text>& label : atypesTexts) SetText(label, "Select");
   if (Text* label = At(atypesTexts, static_cast<size_t>(index))) label->text = "Selected";
-  Preview(StoredSkin(currentCharacterIndex));
+  if (const ShopShelf* skins = Shelf(shop_kind::Skins)) Preview(StoredItem(*skins, currentCharacterIndex));
 }
 
 void Menu::ArrangeAnimalSelectPanel() {
@@ -428,58 +370,37 @@ void Menu::ArrangeAnimalSelectPanel() {
   if (Text* label = At(atypesTexts, static_cast<size_t>(currentCharacterIndex))) label->text = "Selected";
 }
 
-// Dresses the preview figure with the current animal's stored skin and face, undoing a preview.
+// Dresses the preview figure with what the current animal wears, undoing a preview.
 void Menu::Pre() {
   if (!IsAnimal(currentCharacterIndex)) return;
-  DressBody(previewObject, currentCharacterIndex,
-            MaterialAt(SkinMaterials(currentCharacterIndex), StoredSkin(currentCharacterIndex)));
-  DressFace(previewObject, currentCharacterIndex, MaterialAt(FaceMaterials, StoredFace(currentCharacterIndex)));
+  for (const ShopShelf& shelf : shelves) {
+    Dress(previewObject, currentCharacterIndex, shelf, StoredItem(shelf, currentCharacterIndex));
+  }
 }
 
 // ---- Helpers ----
 
-int Menu::StoredSkin(int animal) const {
-  const auto key = Stored::CurrentSelectedSkin(animal);
-  return key ? InRange(*key, skins().size()) : 0;
+const ShopShelf* Menu::Shelf(const ShopKind& kind) const {
+  for (const ShopShelf& shelf : shelves) {
+    if (shelf.kind == &kind) return &shelf;
+  }
+  return nullptr;
 }
 
-int Menu::StoredFace(int animal) const {
-  const auto key = Stored::CurrentSelectedFace(animal);
-  return key ? InRange(*key, faces().size()) : 0;
+ShopShelf* Menu::FindShelf(const ShopKind& kind) { return const_cast<ShopShelf*>(std::as_const(*this).Shelf(kind)); }
+
+int Menu::StoredItem(const ShopShelf& shelf, int animal) const {
+  const auto key = shelf.kind->selectedKey(animal);
+  const ShopCatalogue* catalogue = shelf.catalogue.get();
+  return key ? InRange(*key, catalogue ? catalogue->size() : 0) : 0;
 }
 
 int Menu::StoredAnimal() const { return InRange(Stored::AnimalType, kAnimals); }
 
-const std::vector<MaterialRef>& Menu::SkinMaterials(int animal) const {
-  static const std::vector<MaterialRef> kNone;
-  switch (animal) {
-    case 0: return BunnyMaterials;
-    case 1: return CatMaterials;
-    case 2: return BearMaterials;
-    default: return kNone;
+void Menu::Dress(const Handle<GameObject>& figure, int animal, const ShopShelf& shelf, int index) const {
+  if (!IsAnimal(animal)) return;
+  const MaterialRef material = MaterialAt(shelf.materials[static_cast<size_t>(animal)], index);
+  if (SkinnedMeshRenderer* part = Part(figure, animal, shelf.kind->part); part && material) {
+    part->SetSharedMaterial(material);
   }
-}
-
-void Menu::DressBody(const Handle<GameObject>& figure, int animal, const MaterialRef& material) const {
-  if (SkinnedMeshRenderer* body = Part(figure, animal, 0); body && material) body->SetSharedMaterial(material);
-}
-
-void Menu::DressFace(const Handle<GameObject>& figure, int animal, const MaterialRef& material) const {
-  if (SkinnedMeshRenderer* face = Part(figure, animal, 1); face && material) face->SetSharedMaterial(material);
-}
-
-int Menu::SkinPrice(const Skin& skin, int animal) const {
-  return animal == 0 ? skin.bunnyPrice : animal == 1 ? skin.catPrice : skin.bearPrice;
-}
-
-std::vector<Skin>& Menu::skins() const {
-  static std::vector<Skin> none;
-  SkinControl* asset = SkinsMenu.get();
-  return asset ? asset->Skins : (none.clear(), none);
-}
-
-std::vector<Face>& Menu::faces() const {
-  static std::vector<Face> none;
-  FaceControl* asset = FaceMenu.get();
-  return asset ? asset->Faces : (none.clear(), none);
 }

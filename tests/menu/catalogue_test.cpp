@@ -20,14 +20,14 @@ TEST(CatalogueTest, LoadsOnceAndKeepsTheSameInstance) {
   const int reads = Resources::fileReads();
   SkinControl* first = SkinControl::Instance();
   ASSERT_NE(first, nullptr);
-  ASSERT_EQ(first->Skins.size(), 2u);
-  EXPECT_EQ(first->Skins[1].name, "Tiger");
-  EXPECT_EQ(first->Skins[1].catPrice, 100);
-  EXPECT_EQ(first->Skins[1].pattern, "stripes");
-  EXPECT_FLOAT_EQ(first->Skins[0].colors[1].x, 0xF2 / 255.0f);
-  first->Skins[1].bunnyPrice = 7;  // what a menu writes stays in the shared records
+  ASSERT_EQ(first->items.size(), 2u);
+  EXPECT_EQ(first->items[1].name, "Tiger");
+  EXPECT_EQ(first->items[1].prices[1], 100);
+  EXPECT_EQ(first->items[1].pattern, "stripes");
+  EXPECT_FLOAT_EQ(first->items[0].colors[1].x, 0xF2 / 255.0f);
+  first->items[1].prices[0] = 7;  // what a menu writes stays in the shared records
   EXPECT_EQ(SkinControl::Instance(), first);
-  EXPECT_EQ(SkinControl::Instance()->Skins[1].bunnyPrice, 7);
+  EXPECT_EQ(SkinControl::Instance()->items[1].prices[0], 7);
   EXPECT_EQ(Resources::fileReads(), reads + 1);
 }
 
@@ -43,13 +43,13 @@ TEST(CatalogueTest, MissingFileIsTriedAgainOnEveryCallAndAnUnloadedOneIsReloaded
   resources.Write("FaceControl", "class FaceControl\nface Happy 0 happy\nface Cool 30 cool\n");
   FaceControl* faces = FaceControl::Instance();
   ASSERT_NE(faces, nullptr);
-  EXPECT_EQ(faces->Faces[1].style, "cool");
+  EXPECT_EQ(faces->items[1].style, "cool");
   EXPECT_TRUE(Resources::LastError("FaceControl").empty());
 
   Resources::Unload("FaceControl");  // the cached object is gone: the next call loads afresh
   resources.Write("FaceControl", "class FaceControl\nface Happy 0 happy\n");
   ASSERT_NE(FaceControl::Instance(), nullptr);
-  EXPECT_EQ(FaceControl::Instance()->Faces.size(), 1u);
+  EXPECT_EQ(FaceControl::Instance()->items.size(), 1u);
 }
 
 TEST(CatalogueTest, AnAssetOfAnotherClassIsNone) {
@@ -108,15 +108,15 @@ TEST(CatalogueTest, TheGamesCataloguesHaveScrollingPanelsOfPricedItems) {
   const FaceControl* faces = FaceControl::Instance();
   ASSERT_NE(skins, nullptr) << Resources::LastError("SkinControl");
   ASSERT_NE(faces, nullptr) << Resources::LastError("FaceControl");
-  EXPECT_GE(skins->Skins.size(), 8u);
-  EXPECT_GE(faces->Faces.size(), 8u);
-  EXPECT_EQ(skins->Skins[0].bunnyPrice + skins->Skins[0].catPrice + skins->Skins[0].bearPrice, 0);
-  EXPECT_EQ(faces->Faces[0].price, 0);
-  for (size_t i = 1; i < skins->Skins.size(); ++i) {
-    EXPECT_GE(skins->Skins[i].bunnyPrice, skins->Skins[i - 1].bunnyPrice) << skins->Skins[i].name;
-    EXPECT_LE(skins->Skins[i].bearPrice, 1000) << skins->Skins[i].name;
+  EXPECT_GE(skins->items.size(), 8u);
+  EXPECT_GE(faces->items.size(), 8u);
+  EXPECT_EQ(skins->items[0].prices[0] + skins->items[0].prices[1] + skins->items[0].prices[2], 0);
+  EXPECT_EQ(faces->items[0].prices[0], 0);
+  for (size_t i = 1; i < skins->items.size(); ++i) {
+    EXPECT_GE(skins->items[i].prices[0], skins->items[i - 1].prices[0]) << skins->items[i].name;
+    EXPECT_LE(skins->items[i].prices[2], 1000) << skins->items[i].name;
   }
-  for (size_t i = 1; i < faces->Faces.size(); ++i) EXPECT_GT(faces->Faces[i].price, faces->Faces[i - 1].price);
+  for (size_t i = 1; i < faces->items.size(); ++i) EXPECT_GT(faces->items[i].prices[0], faces->items[i - 1].prices[0]);
 }
 
 }  // namespace

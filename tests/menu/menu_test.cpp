@@ -117,7 +117,7 @@ TEST_F(MenuScene, TheCataloguesSurviveASceneReloadAndAreBoundToTheNewScene) {
   Start();
   SkinControl* skins = SkinControl::Instance();
   FaceControl* faces = FaceControl::Instance();
-  const Handle<GameObject> firstBuy = skins->Skins[1].buyButton;
+  const Handle<GameObject> firstBuy = skins->items[1].buyButton;
   ASSERT_TRUE(firstBuy);
   const int reads = Resources::fileReads();
   SceneManager::LoadScene(0);
@@ -126,8 +126,8 @@ TEST_F(MenuScene, TheCataloguesSurviveASceneReloadAndAreBoundToTheNewScene) {
   EXPECT_EQ(FaceControl::Instance(), faces);
   EXPECT_EQ(Resources::fileReads(), reads) << "no file read again";
   EXPECT_FALSE(firstBuy) << "the old scene's button is gone";
-  EXPECT_TRUE(skins->Skins[1].buyButton) << "the new menu bound its own";
-  EXPECT_EQ(skins->Skins[1].buyButton.get(), menu().BuyButtons[1].get());
+  EXPECT_TRUE(skins->items[1].buyButton) << "the new menu bound its own";
+  EXPECT_EQ(skins->items[1].buyButton.get(), menu().Shelf(shop_kind::Skins)->buyButtons[1].get());
 }
 
 TEST_F(MenuScene, AShopThatCannotBeBoundStaysClosedAndTheMatchPlays) {

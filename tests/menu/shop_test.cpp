@@ -74,7 +74,7 @@ TEST_F(MenuScene, ACatsSkinIsTheCatsAloneAndEachAnimalShowsItsOwnPrices) {
     EXPECT_EQ(LabelOf("SkinPrice3"), p.price);
     EXPECT_EQ(Shown("SkinBuy3"), !p.owned);
     // Every card's figure is the current animal in that card's skin.
-    const Worn card = WornBy(menu().CharacterTypes[3].get());
+    const Worn card = WornBy(menu().Shelf(shop_kind::Skins)->figures[3].get());
     EXPECT_EQ(card.animal, p.animal);
     EXPECT_EQ(card.body, Skin(p.animal, 3));
   }
@@ -153,7 +153,7 @@ TEST_F(MenuScene, AFaceBoughtForTheCatIsOwnedByAllAndSelectedForTheCatOnly) {
   Press("FacesTab");
   EXPECT_FALSE(Shown("FaceBuy0"));
   EXPECT_EQ(LabelOf("FaceSelectText0"), "Selected");
-  EXPECT_EQ(WornBy(menu().FCharacterTypes[4].get()).body, Skin(1, 2)) << "face cards wear the animal's skin";
+  EXPECT_EQ(WornBy(menu().Shelf(shop_kind::Faces)->figures[4].get()).body, Skin(1, 2)) << "face cards wear the animal's skin";
   Press("FaceBuy2");
   EXPECT_EQ(PlayerPrefs::GetInt("BoughtFace2"), 1);
   EXPECT_EQ(Stored::CurrentSelectedCatFace.Get(), 2);
