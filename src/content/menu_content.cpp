@@ -16,6 +16,7 @@
 #include "menu/market_controller.h"
 #include "menu/menu.h"
 #include "menu/money_system.h"
+#include "menu/purchase_cheer.h"
 #include "platform/anim/animator.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
@@ -72,6 +73,7 @@ struct Card {
   GameObject* select = nullptr;
   Text* selectText = nullptr;
   GameObject* preview = nullptr;
+  GameObject* burst = nullptr;  // shown over the card when it is bought
 };
 
 MaterialRef StageMaterial(const char* name, const Color& color) { return std::make_shared<Material>(name, color); }
@@ -145,6 +147,20 @@ void BuildCardFoot(Engine& engine, GameObject* cardObject, const std::string& ki
   card.select->GetComponent<Button>()->coveredBy = card.buy;  // selectable once owned
   card.select->AddComponent<SelectedLook>()->label = card.selectText;
   card.buy->AddComponent<DimWhenShort>()->price = card.price;
+  Image* burst = Picture(engine, kind + "Burst" + std::to_string(i), cardObject, {{0, 0}, {1, 1}, {-30, 60}, {30, 40}}, "burst");
+  burst->color = Color(1.0f, 0.86f, 0.3f, 1.0f);
+  card.burst = burst->gameObject();
+  card.burst->SetActive(false);
+}
+
+// A BUY that went through hides itself: then the card cheers.
+void CheerWhenBought(GameObject* buy, GameObject* burst, PurchaseCheer* cheer) {
+  const Handle<GameObject> bought = buy, shown = burst;
+  const Handle<PurchaseCheer> c = cheer;
+  OnClick(buy, [bought, shown, c] {
+    const GameObject* b = bought.get();
+    if (b && !b->activeSelf() && c.get()) c->Cheer(shown.get());
+  });
 }
 
 // One item card: the window its figure stands in (pressed to try the item on), its name, and
@@ -288,6 +304,9 @@ void BuildMenu(Engine& engine, const SceneUi& ui, GameObject* mainCamera) {
 
   GameObject* holder = engine.CreateGameObject(SceneName::Menu);
   auto* menu = holder->AddComponent<Menu>();
+  auto* cheer = holder->AddComponent<PurchaseCheer>();
+  cheer->source = engine.CreateGameObject("PurchaseSource", holder)->AddComponent<AudioSource>();
+  cheer->clip = std::make_shared<AudioClip>(AudioClip{"purchase"});
   const Handle<Menu> m = menu;
 
   // Home screen.
@@ -407,6 +426,7 @@ void BuildMenu(Engine& engine, const SceneUi& ui, GameObject* mainCamera) {
       shelf.selectTexts.push_back(card.selectText);
       shelf.previewButtons.push_back(card.preview);
       Bind(card.buy, m, row.buy, index);
+      CheerWhenBought(card.buy, card.burst, cheer);
       Bind(card.select, m, row.select, index);
       Bind(card.preview, m, row.preview, index);
     }

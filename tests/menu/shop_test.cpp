@@ -3,6 +3,7 @@
 #include "menu/menu_fixture.h"
 
 #include "match/scene_names.h"
+#include "menu/purchase_cheer.h"
 #include "platform/anim/animator.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
@@ -141,6 +142,40 @@ TEST_F(MenuScene, FacePurchasesTakeTheFacesPriceOrNothing) {
     EXPECT_EQ(PlayerPrefs::GetInt(FaceBoughtKey(c.face)), c.bought ? 1 : 0);
     EXPECT_EQ(Stored::CurrentSelectedBunnyFace.Get(), c.bought ? c.face : 0);
     EXPECT_EQ(Preview().face, Face(c.bought ? c.face : 0));
+  }
+}
+
+// A purchase rings (unless the sound is off) and sets off a burst over its card, which fades
+// out and hides; a press that cannot be paid does neither.
+TEST_F(MenuScene, APurchaseRingsAndBurstsOverItsCardAndAFailedOneDoesNot) {
+  const struct {
+    const char* name;
+    const char* tab;
+    const char* kind;  // the card's BUY and burst are "<kind>Buy1" and "<kind>Burst1"
+    int coins;
+    int soundOff;  // the stored "Sound": 1 is off
+    bool bought;
+    int rings;
+  } cases[] = {
+      {"a skin bought", "SkinsTab", "Skin", 40, 0, true, 1},
+      {"a face bought, the sound off", "FacesTab", "Face", 30, 1, true, 0},
+      {"one coin short", "FacesTab", "Face", 29, 0, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrefsStore::Install(nullptr);
+    Stored::Coin.Set(c.coins);
+    Stored::Sound.Set(c.soundOff);
+    Start();
+    OpenShopFor(0);
+    Press(c.tab);
+    const std::string kind = c.kind, burst = kind + "Burst1";
+    Press(kind + "Buy1");
+    EXPECT_EQ(Shown(burst), c.bought);
+    const AudioSource* ring = GameObject::Find("PurchaseSource")->GetComponent<AudioSource>();
+    EXPECT_EQ(ring->playCount(), c.rings);
+    Frames(static_cast<int>(PurchaseCheer::kBurstSeconds * 60.0f) + 2);
+    EXPECT_FALSE(Shown(burst)) << "faded out";
   }
 }
 

@@ -23,7 +23,7 @@ TEST(ClipSynthTest, EveryClipIsAudibleShortAndNeverClips) {
     double minSeconds, maxSeconds;
   };
   const Case cases[] = {{"music", 2.0, 8.0}, {"jump", 0.05, 0.5}, {"coin", 0.1, 0.8},
-                        {"tile", 0.05, 0.6}, {"bump", 0.05, 0.6}};
+                        {"tile", 0.05, 0.6}, {"bump", 0.05, 0.6}, {"purchase", 0.2, 0.8}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name));
     const auto pcm = SynthesizeClip(c.name, 44100);

@@ -160,6 +160,17 @@ std::vector<int16_t> Coin(int rate) {
   return track.ToPcm(0.45f);
 }
 
+// A purchase: a quick rising major arpeggio that rings out on its top note.
+std::vector<int16_t> Purchase(int rate) {
+  Track track(rate, 0.5f);
+  track.Note(0.0f, 0.06f, MidiHz(76), 0.8f, Wave::Pulse, 0.1f);    // E5
+  track.Note(0.055f, 0.06f, MidiHz(79), 0.8f, Wave::Pulse, 0.1f);  // G5
+  track.Note(0.11f, 0.39f, MidiHz(84), 1.0f, Wave::Square, 0.14f);  // C6
+  track.Note(0.11f, 0.39f, MidiHz(91), 0.35f, Wave::Triangle, 0.1f);  // G6 over it, the shine
+  track.LowPass(5500.0f);
+  return track.ToPcm(0.45f);
+}
+
 std::vector<int16_t> Tile(int rate) {
   Track track(rate, 0.24f);
   Noise noise;
@@ -187,5 +198,6 @@ std::vector<int16_t> SynthesizeClip(std::string_view name, int sampleRate) {
   if (name == "coin") return Coin(sampleRate);
   if (name == "tile") return Tile(sampleRate);
   if (name == "bump") return Bump(sampleRate);
+  if (name == "purchase") return Purchase(sampleRate);
   return {};
 }

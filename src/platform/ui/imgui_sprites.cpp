@@ -81,6 +81,19 @@ void DrawSprite(ImDrawList* list, const std::string& sprite, const ImVec2& min, 
       list->AddConvexPolyFilled(tri, 3, ink);
       list->AddConvexPolyFilled(tri2, 3, ink);
     }
+  } else if (sprite == "burst") {  // rays of light and a ring, round the centre
+    const ImVec2 c((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f);
+    const float r = std::min(max.x - min.x, max.y - min.y) * 0.5f;
+    constexpr int kRays = 14;
+    for (int i = 0; i < kRays; ++i) {
+      const float a = static_cast<float>(i) * 6.2831853f / kRays;
+      const float outer = (i % 2 == 0 ? 1.0f : 0.72f) * r, inner = 0.3f * r, half = 0.09f;
+      const ImVec2 tri[3] = {ImVec2(c.x + std::cos(a - half) * inner, c.y + std::sin(a - half) * inner),
+                             ImVec2(c.x + std::cos(a) * outer, c.y + std::sin(a) * outer),
+                             ImVec2(c.x + std::cos(a + half) * inner, c.y + std::sin(a + half) * inner)};
+      list->AddConvexPolyFilled(tri, 3, ToImColor(color));
+    }
+    list->AddCircle(c, r * 0.55f, ToImColor(Color(1.0f, 1.0f, 1.0f, 0.7f * color.w)), 48, std::max(2.0f, r * 0.05f));
   } else if (sprite == "frame") {  // an outlined window: what lies behind shows through
     list->AddRectFilled(min, max, ToImColor(color), round);
     list->AddRect(min, max, ToImColor(Color(1.0f, 1.0f, 1.0f, 0.55f)), round, 0, std::max(1.5f, 3.0f * scale));

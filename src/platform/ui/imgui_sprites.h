@@ -1,7 +1,8 @@
 #pragma once
 // The UI's sprites, drawn from their names with ImGui shapes: "panel" (a rounded card),
-// "button" (a rounded key with a lip), "sound_on" / "sound_off" (a speaker, with waves or
-// crossed out); an empty or unknown name fills the rectangle with the colour.
+// "button" (a rounded key with a lip), "round" (a round key), "coin", "frame" (an outlined
+// window), "burst" (rays of light round the centre), "sound_on" / "sound_off" (a speaker, with
+// waves or crossed out); an empty or unknown name fills the rectangle with the colour.
 #include <string>
 
 #include <imgui.h>
