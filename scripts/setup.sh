@@ -9,7 +9,7 @@ play="build-essential cmake ninja-build pkg-config
   libbullet-dev libimgui-dev libstb-dev libglm-dev nlohmann-json3-dev libtomlplusplus-dev
   libsqlite3-dev zlib1g-dev fonts-dejavu-core"
 test="libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick python3
-  libjs-chart.js chromium"
+  libjs-chart.js chromium parallel"
 
 case "${1:-}" in
   "") packages=$play ;;

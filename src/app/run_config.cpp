@@ -48,6 +48,14 @@ std::string AssetsHash(const std::string& assetRoot, const std::string& extra) {
   return text;
 }
 
+std::string OverridesText(const nlohmann::json& sets) {
+  std::string text;
+  for (const auto& [name, value] : sets.items()) {
+    text += name + "=" + (value.is_string() ? value.get<std::string>() : value.dump()) + "\n";
+  }
+  return text;
+}
+
 nlohmann::json StoredValuesJson() {
   nlohmann::json values = nlohmann::json::object();
   for (const auto& [key, value] : PrefsStore::active().All()) values[key] = PrefJson(value);

@@ -12,6 +12,10 @@
 // their path alone.
 std::string AssetsHash(const std::string& assetRoot, const std::string& extra);
 
+// The tunables set for a run ({"player.speed": "5"}) as AssetsHash's `extra`: one
+// "FILE.KEY=VALUE" line each, in key order.
+std::string OverridesText(const nlohmann::json& sets);
+
 // Every value of the active store, by key (numbers as numbers, text as text).
 nlohmann::json StoredValuesJson();
 

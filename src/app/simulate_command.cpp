@@ -355,9 +355,9 @@ int RunSimulate(const CommonOptions& options, const std::vector<std::string>& ar
       variant.sets.push_back({sweep->name, value});
       if (const std::string bad = CheckTunable("--sweep", variant.sets.back()); !bad.empty()) return Usage(o, bad);
     }
-    std::string overrides;
-    for (const TunableSetting& set : variant.sets) overrides += set.name.text() + "=" + set.value + "\n";
-    PlanVariant(variant, o, seed, AssetsHash(AssetRoot(), overrides),
+    nlohmann::json sets = nlohmann::json::object();
+    for (const TunableSetting& set : variant.sets) sets[set.name.text()] = set.value;
+    PlanVariant(variant, o, seed, AssetsHash(AssetRoot(), OverridesText(sets)),
                 sweep ? std::optional<SettingName>(sweep->name) : std::nullopt, value);
     variants.push_back(std::move(variant));
   }

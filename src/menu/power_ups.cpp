@@ -54,11 +54,12 @@ const IntKey& PowerUps::PriceKey(int k) {
 int& PowerUps::levelField(int k) { return k == kSpeed ? speedLevel : k == kPower ? powerLevel : boostLevel; }
 int& PowerUps::priceField(int k) { return k == kSpeed ? speedPrice : k == kPower ? powerPrice : boostPrice; }
 
+int64_t PowerUps::PriceAt(int level) { return kFirstPrice + int64_t{kPriceStep} * (std::max(1, level) - 1); }
+
 void PowerUps::StoreAsBought(int k, int level) {
   level = std::max(1, level);
   LevelKey(k).Set(level);
-  const int64_t price = kFirstPrice + int64_t{kPriceStep} * (level - 1);
-  PriceKey(k).Set(static_cast<int>(std::min<int64_t>(price, std::numeric_limits<int>::max())));
+  PriceKey(k).Set(static_cast<int>(std::min<int64_t>(PriceAt(level), std::numeric_limits<int>::max())));
   if (k == kPower) return;
   const FloatKey& value = k == kSpeed ? Stored::Speed : Stored::Boost;
   const float bound = k == kSpeed ? kSpeedBound : kBoostBound;

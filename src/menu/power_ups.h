@@ -3,6 +3,7 @@
 // prices, values and coins all live in the stored settings; the panel keeps only what it last
 // read. Every frame it dims the buttons of the upgrades the player cannot pay for.
 #include <array>
+#include <cstdint>
 
 #include "match/stored_keys.h"
 #include "platform/core/component.h"
@@ -49,6 +50,8 @@ class PowerUps final : public Behaviour {
   // Stores upgrade `k` at `level` (1 or more) as the purchases from level 1 up would have left
   // it: the level, the next price and the value those purchases grew from the stored one.
   static void StoreAsBought(int k, int level);
+  // What the purchase at `level` (1 or more) costs: the first price, raised by every purchase.
+  static int64_t PriceAt(int level);
 
  private:
   // Takes the price of upgrade `k` when the coins cover it, raising its level, price and value,

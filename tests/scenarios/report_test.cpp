@@ -9,6 +9,7 @@
 #include <regex>
 #include <string>
 
+#include <nlohmann/json.hpp>
 #include <stb_image.h>
 
 #include "scenarios/crumble_process.h"
@@ -53,8 +54,9 @@ TEST_F(ReportTest, WritesThePageThePngsAndASummaryWithTheMatchCounts) {
   const fs::path out = dir_ / "out";
   const RunResult run = RunCrumble("report" + files + " --out " + out.string());
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  for (const char* line : {"8 matches", "controller, idle (4 matches)", "drag, idle (4 matches)", "Difficult 2 (8 matches)",
-                           "level 0 (2 matches)", "level 3 (2 matches)"}) {
+  for (const char* line : {"8 matches in 2 configurations", "A = controller, idle (4 matches)",
+                           "B = drag, idle (4 matches)", "B - A", "all levels", "level 3", "Economy:",
+                           "an upgrade to level 20, 4370 coins"}) {
     EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
   }
   const std::string page = [&] {
@@ -63,7 +65,10 @@ TEST_F(ReportTest, WritesThePageThePngsAndASummaryWithTheMatchCounts) {
   }();
   EXPECT_NE(page.find("Chart.js v3"), std::string::npos) << "the library is inlined";
   EXPECT_EQ(page.find("<script src"), std::string::npos) << "nothing to fetch";
-  for (const char* chart : {"player-places", "bot-places", "match-length", "tiles-removed", "coins"}) {
+  EXPECT_NE(page.find("<table id=\"economy\">"), std::string::npos);
+  for (const char* chart : {"player-places", "player-place", "win-rate", "match-length", "first-elimination",
+                            "tiles-removed", "bot-places", "bot-levels", "coins-per-match", "coins-per-minute",
+                            "place-bonus-share", "coins"}) {
     int width = 0, height = 0, channels = 0;
     unsigned char* pixels = stbi_load((out / (std::string(chart) + ".png")).c_str(), &width, &height, &channels, 3);
     ASSERT_NE(pixels, nullptr) << chart;
@@ -71,6 +76,53 @@ TEST_F(ReportTest, WritesThePageThePngsAndASummaryWithTheMatchCounts) {
     EXPECT_EQ(height, 400) << chart;
     stbi_image_free(pixels);
   }
+}
+
+// Matches paying a known amount: the economy counts the matches from the run's own pay, and
+// the A/B tables mark a difference whose interval excludes zero.
+TEST_F(ReportTest, TheEconomyAndTheDifferencesComeFromTheRunsOwnFigures) {
+  const RunResult one = RunCrumble("simulate --log-level error --level 0 --matches 1 --seed 3 --json --pilot idle");
+  ASSERT_EQ(one.exitCode, 0) << one.err;
+  // Six matches paying 100 (place 1 and no pickups) and six paying 10 (place 9) under
+  // another --pref.
+  auto paying = [&](int place, int coins, const std::string& pref) {
+    std::string line = std::regex_replace(one.out, std::regex("\"coin_balance\":[0-9]+"), "\"coin_balance\":" + std::to_string(coins));
+    line = std::regex_replace(line, std::regex("\"coin_balance_before\":[0-9]+"), "\"coin_balance_before\":0");
+    line = std::regex_replace(line, std::regex("\"player_place\":[0-9]+"), "\"player_place\":" + std::to_string(place));
+    return std::regex_replace(line, std::regex("\"pref\":\\{\\}"), "\"pref\":{" + pref + "}");
+  };
+  std::string a, b;
+  for (int i = 0; i < 6; ++i) {
+    a += paying(1, 100, "");
+    b += paying(9, 10, "\"Coin\":5");
+  }
+  const RunResult run = RunCrumble("report " + Write("a.jsonl", a) + " " + Write("b.jsonl", b) + " --out " +
+                                   (dir_ / "out").string() + " --no-png");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  for (const char* line : {"A = controller, idle (6 matches)", "B = controller, idle, Coin=5 (6 matches)",
+                           "A: 100.0 ± 0.0 coins per match", "B: 10.0 ± 0.0 coins per match",
+                           "an upgrade to level 20, 4370 coins: A 44 (15), B 437 (146)",
+                           "the first skin (Midnight for the bunny), 40 coins: A 1 (1), B 4 (2)"}) {
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+  }
+  EXPECT_TRUE(std::regex_search(run.out, std::regex("all levels +1\\.00 ± 0\\.00 \\(6\\) +9\\.00 ± 0\\.00 \\(6\\) +\\+8\\.00 ± 0\\.00 \\*")))
+      << run.out;
+}
+
+// Lines of one label from other assets (a changed tunables file) are not merged.
+TEST_F(ReportTest, OtherAssetsUnderOneLabelWarnAndStayApart) {
+  const RunResult one = RunCrumble("simulate --log-level error --level 0 --matches 2 --seed 3 --json --pilot idle");
+  ASSERT_EQ(one.exitCode, 0) << one.err;
+  const std::string changed = std::regex_replace(one.out, std::regex("\"assets_hash\":\"[0-9a-f]+\""),
+                                                 "\"assets_hash\":\"0123456789abcdef\"");
+  const std::string before = Write("before.jsonl", one.out), after = Write("after.jsonl", changed);
+  const RunResult run = RunCrumble("report " + before + " " + after + " --out " + (dir_ / "out").string() + " --no-png");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("warning: lines under \"controller, idle\" come from different assets"), std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find(after), std::string::npos) << run.err;
+  EXPECT_NE(run.out.find("4 matches in 2 configurations"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("B = controller, idle (assets 01234567) (2 matches)"), std::string::npos) << run.out;
 }
 
 // The page as a browser shows it: every chart drawn in the colours of its data.
@@ -81,7 +133,7 @@ TEST_F(ReportTest, ThePageDrawsItsChartsInABrowser) {
   const fs::path shot = dir_ / "page.png";
   const std::string browser =
       std::string("chromium --headless --disable-gpu --no-first-run --disable-background-networking "
-                  "--disable-component-update --disable-sync --hide-scrollbars --window-size=900,2600 ") +
+                  "--disable-component-update --disable-sync --hide-scrollbars --window-size=900,6400 ") +
       (geteuid() == 0 ? "--no-sandbox " : "") + "--user-data-dir=" + (dir_ / "profile").string() +
       " --virtual-time-budget=10000 --screenshot=" + shot.string() + " file://" + (out / "report.html").string() +
       " >/dev/null";
@@ -90,20 +142,46 @@ TEST_F(ReportTest, ThePageDrawsItsChartsInABrowser) {
   int width = 0, height = 0, channels = 0;
   unsigned char* pixels = stbi_load(shot.c_str(), &width, &height, &channels, 3);
   ASSERT_NE(pixels, nullptr);
-  // The series' colours: the two builds (player places, coins), Difficult 2 (bots' places), match
-  // length and tiles removed per level.
+  // The two configurations' colours, A and B, in every chart.
   struct Colour {
     unsigned char r, g, b;
     long count = 0;
-  } colours[] = {{0x33, 0x66, 0xcc}, {0xdc, 0x39, 0x12}, {0x10, 0x96, 0x18}, {0x00, 0x99, 0xc6}, {0x66, 0xaa, 0x00}};
+  } colours[] = {{0x33, 0x66, 0xcc}, {0xdc, 0x39, 0x12}};
   for (long i = 0; i < static_cast<long>(width) * height; ++i) {
     const unsigned char* p = pixels + i * 3;
     for (Colour& c : colours) c.count += p[0] == c.r && p[1] == c.g && p[2] == c.b;
   }
   stbi_image_free(pixels);
-  // Bars, not only the legend's swatches (about 500 pixels each).
+  // Bars, not only the legends' swatches (about 500 pixels each).
   for (const Colour& c : colours) {
-    EXPECT_GT(c.count, 5000) << "colour " << int(c.r) << "," << int(c.g) << "," << int(c.b) << " barely drawn";
+    EXPECT_GT(c.count, 30000) << "colour " << int(c.r) << "," << int(c.g) << "," << int(c.b) << " barely drawn";
+  }
+}
+
+// scripts/balance.sh plays its grid with the options passed on to every run, and reports the
+// runs' configurations in the grid's order.
+TEST_F(ReportTest, TheBalanceScriptPassesItsOptionsOnToEveryRun) {
+  const std::string script = "CRUMBLE=" + std::string(CRUMBLE_BINARY) + " sh " + CRUMBLE_SOURCE_ASSETS +
+                             "/../scripts/balance.sh 2 " + (dir_ / "out").string();
+  const RunResult run = RunShell(script + " --player drag,controller --difficulty 2 --pilot idle --level 0 --jobs 2 "
+                                          "--pref Coin=5 --pref 'PlayerName=A B' --set bots.speed=2.5 --sweep Difficult=0,1");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  for (const char* line : {"8 matches in 4 configurations", "A = drag, idle, Difficult 0 (2 matches)",
+                           "D = controller, idle, Difficult 1 (2 matches)"}) {
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+  }
+  std::ifstream lines(dir_ / "out" / "runs" / "controller-idle-difficult2.jsonl");
+  int count = 0;
+  for (std::string line; std::getline(lines, line); ++count) {
+    const nlohmann::json config = nlohmann::json::parse(line)["config"];
+    EXPECT_EQ(config["pref"]["Coin"], 5);
+    EXPECT_EQ(config["pref"]["PlayerName"], "A B");
+    EXPECT_EQ(config["set"]["bots.speed"], "2.5");
+    EXPECT_EQ(config["sweep"]["Difficult"], count < 2 ? "0" : "1");
+  }
+  EXPECT_EQ(count, 4);
+  for (const char* bad : {" --bogus 1", " --jobs", " many"}) {
+    EXPECT_EQ(RunShell(script + bad).exitCode, 2) << bad;
   }
 }
 

@@ -1,56 +1,83 @@
 #pragma once
-// What a set of simulated matches says, as the report shows it: each figure with the number of
-// matches (or bots) behind it.
-#include <algorithm>
+// What a set of simulated matches says, per configuration, as the report shows it: every
+// figure with its 95 % interval and the number of matches (or bots) behind it, and with two or
+// more configurations the difference of each from the first.
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/report/match_log.h"
+#include "app/report/configurations.h"
+#include "app/report/interval.h"
 
-struct MeanOf {
-  double sum = 0.0;
-  long long count = 0;
-  double min = 0.0, max = 0.0;
-  void Add(double value) {
-    min = count ? std::min(min, value) : value;
-    max = count ? std::max(max, value) : value;
-    sum += value;
-    ++count;
-  }
-  double mean() const { return count ? sum / static_cast<double>(count) : 0.0; }
+// One level's matches of one configuration (or all its levels).
+struct LevelTally {
+  long long matches = 0;
+  long long wins = 0;
+  Sample place;      // the player's place, in the matches that gave one
+  Sample seconds;    // match length
+  Sample firstOut;   // match clock of the first elimination
+  Sample tiles;      // tiles removed
+  Sample coins;      // coins won in the match (place bonus and pickups)
+  Sample minutes;    // match length in minutes, paired with `coins`
+  Sample bonus;      // the place bonus, paired with `coins`
+};
+
+struct ConfigTally {
+  std::string label;
+  long long matches = 0;
+  std::array<long long, 10> places{};  // matches by the player's place [1..9], [0] no place
+  LevelTally all;
+  std::map<int, LevelTally> levels;
+  long long bots = 0;
+  // By the bots' intelligence level ("Smart"): their places (a bot still standing at the end
+  // counts as the mean of the places nobody was given) and how many there were.
+  std::map<std::string, Sample> botPlaces;
+  std::map<std::string, long long> botLevels;
+  std::map<long long, long long> coinBins;  // coins / kCoinBin, floored -> matches
 };
 
 struct BalanceStats {
-  static constexpr int kCoinBin = 10;  // coins per match are counted in bins of 10
-
+  static constexpr int kCoinBin = 10;
   long long matches = 0;
-  // "controller, autopilot" -> matches by the player's place: [1..9], [0] no place.
-  std::map<std::string, std::array<long long, 10>> playerPlaces;
-  // Difficult -> the bots' level ("Smart") -> their place. A bot still standing at the end
-  // counts as the mean of the places nobody was given (they share them).
-  std::map<int, std::map<std::string, MeanOf>> botPlaces;
-  std::map<int, long long> matchesPerDifficulty;
-  struct Level {
-    long long matches = 0;
-    MeanOf seconds;
-    MeanOf tilesRemoved;
-    MeanOf tilesShare;  // removed / total, 0 to 1
-  };
-  std::map<int, Level> levels;
-  // "controller, autopilot" -> bin (coins / kCoinBin, floored) -> matches.
-  std::map<std::string, std::map<long long, long long>> coinBins;
-  std::map<std::string, MeanOf> coinsPerGroup;
+  std::vector<ConfigTally> configs;      // in the configurations' order; [0] is A
+  std::vector<int> levels;               // every level met, ascending
+  std::vector<std::string> intelligence; // the bots' levels in the game's order, then others met
 };
 
-// "controller, autopilot"
-std::string GroupName(const LoggedMatch& match);
+BalanceStats Tally(const std::vector<Configuration>& configurations);
 
-BalanceStats Tally(const std::vector<LoggedMatch>& matches);
+// One chart: a figure per category (a level, a place, an intelligence level) per configuration.
+struct FigureSeries {
+  std::string label;
+  long long matches = 0;
+  std::vector<std::optional<Interval>> cells;  // by category; none where it has no sample
+  std::vector<std::optional<double>> marks;    // a second figure drawn as a point (p90); may be empty
+};
 
-// The bots' levels in the game's order, then any other name met in the log.
-std::vector<std::string> IntelligenceOrder(const BalanceStats& stats);
+struct Figure {
+  std::string id;  // canvas id and PNG file stem ("player-place")
+  std::string title, xTitle, yTitle;
+  std::vector<std::string> categories;
+  std::vector<FigureSeries> series;
+  double scale = 1.0;     // shown as value * scale (100: a share shown in %)
+  int decimals = 2;
+  bool share = false;     // an interval of a share (asymmetric), shown as [low-high]
+  bool compare = true;    // differences from A are shown (not for distributions)
+  std::string markName;   // what `marks` are ("p90")
+};
 
-// The text summary: one block per chart.
-std::string SummaryText(const BalanceStats& stats);
+// The report's charts, in page order.
+std::vector<Figure> Figures(const BalanceStats& stats);
+
+// Series letters: A, B, ..., Z, AA, AB, ...
+std::string SeriesLetter(size_t index);
+
+// A cell as the summary and the chart labels write it: "4.12 ± 0.21" or "26.5 [22.4-31.0]".
+std::string CellText(const Figure& figure, const Interval& cell);
+// "+1.06 ± 0.34 *": the star when the interval excludes zero.
+std::string DifferenceText(const Figure& figure, const Difference& difference);
+
+// The text summary: the configurations, then one table per chart.
+std::string SummaryText(const BalanceStats& stats, const std::vector<Figure>& figures);

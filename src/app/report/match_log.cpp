@@ -34,12 +34,17 @@ std::string Check(const json& m) {
   }
   if (m["player_place"].is_number_integer() && !IsPlace(m["player_place"])) return "\"player_place\" is not from 1 to 9";
   if (m.contains("difficulty") && !m["difficulty"].is_number_integer()) return "\"difficulty\" is not a whole number";
+  if (m.contains("config") && !m["config"].is_object()) return "\"config\" is not an object";
+  for (const char* key : {"place_bonus", "player_coins_picked"}) {
+    if (m.contains(key) && !m[key].is_null() && !IsInt32(m[key])) return std::string("\"") + key + "\" is not a 32-bit whole number";
+  }
   if (!m.contains("standings") || !m["standings"].is_array()) return "\"standings\" is missing or not a list";
   for (const json& s : m["standings"]) {
     if (!s.is_object() || !s.contains("place") || !(s["place"].is_null() || s["place"].is_number_integer()) ||
         !s.contains("is_player") || !s["is_player"].is_boolean() ||
         (s["place"].is_number_integer() && !IsPlace(s["place"])) ||
-        (s.contains("intelligence") && !s["intelligence"].is_null() && !s["intelligence"].is_string())) {
+        (s.contains("intelligence") && !s["intelligence"].is_null() && !s["intelligence"].is_string()) ||
+        (s.contains("match_seconds") && !s["match_seconds"].is_null() && !s["match_seconds"].is_number())) {
       return "a standing is not {\"place\": 1 to 9 or null, \"is_player\": true or false, ...}";
     }
   }
@@ -74,6 +79,11 @@ bool ReadMatchLog(const std::string& path, std::vector<LoggedMatch>& matches, st
       return false;
     }
     LoggedMatch match;
+    match.file = path;
+    match.config = m.contains("config")
+                       ? m["config"]
+                       : json{{"player_build", m["player_build"]}, {"pilot", m["pilot"]}, {"difficulty", m.value("difficulty", 2)}};
+    match.configKey = match.config.dump();
     match.level = m["level"].get<int>();
     match.difficulty = m.value("difficulty", 2);
     match.playerBuild = m["player_build"].get<std::string>();
@@ -83,11 +93,19 @@ bool ReadMatchLog(const std::string& path, std::vector<LoggedMatch>& matches, st
     match.tilesRemoved = m["tiles_removed"].get<int>();
     match.tilesTotal = m["tiles_total"].get<int>();
     match.coinsEarned = m["coin_balance"].get<long long>() - m["coin_balance_before"].get<long long>();
+    match.placeBonus = m.contains("place_bonus") && m["place_bonus"].is_number() ? m["place_bonus"].get<long long>() : 0;
+    match.coinsPicked = m.contains("player_coins_picked") && m["player_coins_picked"].is_number()
+                            ? m["player_coins_picked"].get<long long>()
+                            : 0;
     for (const json& s : m["standings"]) {
       match.standings.push_back({OptionalInt(s["place"]), s["is_player"].get<bool>(),
                                  s.contains("intelligence") && s["intelligence"].is_string()
                                      ? s["intelligence"].get<std::string>()
                                      : std::string()});
+      if (s.contains("match_seconds") && s["match_seconds"].is_number() && s["place"].is_number()) {
+        const double at = s["match_seconds"].get<double>();
+        if (!match.firstElimination || at < *match.firstElimination) match.firstElimination = at;
+      }
     }
     matches.push_back(std::move(match));
   }

@@ -1,6 +1,8 @@
 // `crumble report FILE.jsonl... --out DIR`: what simulated matches say, as a page of charts that
 // works offline (DIR/report.html), the same charts as PNG files (drawn by headless Chromium from
-// the page itself) and a text summary on stdout.
+// the page itself) and a text summary on stdout. The matches are grouped by the configuration
+// that played them: one configuration's lines from several files (the shards of a run) are one
+// series, and two configurations are two series compared side by side.
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +12,8 @@
 #include "app/commands.h"
 #include "app/flags.h"
 #include "app/report/balance_stats.h"
+#include "app/report/configurations.h"
+#include "app/report/economy.h"
 #include "app/report/headless_browser.h"
 #include "app/report/match_log.h"
 #include "app/report/report_page.h"
@@ -28,10 +32,12 @@ FlagTable ReportFlags(ReportOptions& o, bool& noPng) {
                        Flag::Text("--out", "DIR", "where report.html and the PNGs go (made when missing)", o.outDir),
                        Flag::Switch("--no-png", "the page and the summary only (no Chromium needed)", noPng),
                    },
-                   "FILE.jsonl: lines of `crumble simulate --json`. The charts: the player's place\n"
-                   "per build and pilot, the bots' places per intelligence level and difficulty,\n"
-                   "match length and tiles removed per level, and coins per match, each with the\n"
-                   "number of matches behind it.\n");
+                   "FILE.jsonl: lines of `crumble simulate --json`, one series per configuration\n"
+                   "that played them (the first met is A, the others are compared with it). The\n"
+                   "charts: the player's place and wins, match length, the first elimination and\n"
+                   "tiles removed per level; the bots' places and numbers by intelligence level;\n"
+                   "coins per match and per minute; then the economy table. Each figure has its\n"
+                   "95 % interval and the number of matches behind it.\n");
 }
 
 bool ReadFile(const std::string& path, std::string& text) {
@@ -79,10 +85,11 @@ std::string FileUrl(const fs::path& path) {
 }
 
 // Renders the page in Chromium and saves each chart's PNG; false with `error`.
-bool WritePngs(const fs::path& page, const fs::path& dir, std::vector<std::string>& written, std::string& error) {
+bool WritePngs(const fs::path& page, const fs::path& dir, const std::vector<Figure>& figures,
+               std::vector<std::string>& written, std::string& error) {
   std::string dom;
   if (!DumpPageDom(FileUrl(page) + "#export", kBrowserTimeoutSeconds, dom, error)) return false;
-  for (const ReportChart& chart : ReportCharts()) {
+  for (const Figure& chart : figures) {
     const std::string open = "<pre id=\"png-" + chart.id + "\">data:image/png;base64,";
     const size_t start = dom.find(open);
     const size_t end = start == std::string::npos ? start : dom.find("</pre>", start);
@@ -128,20 +135,27 @@ int RunReport(const CommonOptions&, const std::vector<std::string>& args) {
     std::fprintf(stderr, "crumble report: Chart.js is not at %s (Debian: apt-get install libjs-chart.js)\n", kChartJsPath);
     return kExitFailure;
   }
-  const BalanceStats stats = Tally(matches);
+  std::vector<std::string> warnings;
+  const std::vector<Configuration> configurations = GroupByConfiguration(matches, warnings);
+  for (const std::string& warning : warnings) std::fprintf(stderr, "crumble report: warning: %s\n", warning.c_str());
+  const BalanceStats stats = Tally(configurations);
+  const std::vector<Figure> figures = Figures(stats);
+  const Economy economy = BuildEconomy(configurations, stats);
+  const std::string summary = SummaryText(stats, figures) + "\n" + EconomyText(economy);
   const fs::path dir = o.outDir;
   std::error_code ec;
   fs::create_directories(dir, ec);
   const fs::path page = dir / "report.html";
-  if (ec || !WriteFile(page, ReportPage(stats, files, chartJs), error)) {
+  const ReportContent content{files, warnings, configurations, stats, figures, economy, summary};
+  if (ec || !WriteFile(page, ReportPage(content, chartJs), error)) {
     std::fprintf(stderr, "crumble report: %s\n", ec ? (dir.string() + " cannot be made: " + ec.message()).c_str() : error.c_str());
     return kExitFailure;
   }
-  std::fputs(SummaryText(stats).c_str(), stdout);
+  std::fputs(summary.c_str(), stdout);
   std::printf("\npage: %s\n", page.string().c_str());
   if (noPng) return kExitOk;
   std::vector<std::string> pngs;
-  if (!WritePngs(page, dir, pngs, error)) {
+  if (!WritePngs(page, dir, figures, pngs, error)) {
     std::fflush(stdout);
     std::fprintf(stderr, "crumble report: no PNGs: %s\n", error.c_str());
     return kExitFailure;
