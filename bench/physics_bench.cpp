@@ -11,7 +11,7 @@
 #include "platform/core/engine.h"
 #include "platform/physics/bullet_backend.h"
 #include "platform/physics/physics.h"
-#include "platform/physics/physics_world.h"
+#include "platform/core/physics_world.h"
 
 namespace {
 

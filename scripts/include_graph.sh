@@ -3,7 +3,8 @@
 # dependencies do not run one way:
 #   - layers: src/platform/ includes only itself; the game folders (match, floor, player, bots,
 #     menu, ads, tools) include neither content/ nor app/; content/ does not include app/;
-#   - no circle between top-level folders (platform/ counted as one);
+#   - no circle between top-level folders (platform/ counted as one), nor between the
+#     subfolders of platform/ (core at the bottom, the window loop at the top);
 #   - no circle between files of different folders (platform's subfolders count as folders), nor
 #     between the builders in content/, so each can be read without the others.
 # A file is taken with its header: "x.h" and "x.cpp" are one node.
@@ -123,6 +124,18 @@ for node, targets in files.items():
             folders[top(node)].add(top(t))
 for comp in cycles(folders):
     problems.append("folder circle: " + " <-> ".join(comp))
+
+# Circles between platform's subfolders.
+layers = defaultdict(set)
+for node, targets in files.items():
+    if top(node) != "platform":
+        continue
+    layers[folder(node)]
+    for t in targets:
+        if top(t) == "platform" and folder(t) != folder(node):
+            layers[folder(node)].add(folder(t))
+for comp in cycles(layers):
+    problems.append("platform folder circle: " + " <-> ".join(comp))
 
 # Circles between files of different folders, or between content's builders.
 for comp in cycles(files):

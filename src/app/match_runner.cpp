@@ -14,7 +14,7 @@
 #include "match/standings.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
-#include "platform/physics/physics_world.h"
+#include "platform/core/physics_world.h"
 #include "match/stored_keys.h"
 #include "player/player_controller.h"
 #include "player/player_manager.h"

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/audio/clip_synth.h"
+#include "platform/audio/null_audio.h"
 #include "platform/audio/sdl_audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -87,7 +88,7 @@ class SdlAudioTest : public ::testing::Test {
 TEST_F(SdlAudioTest, OpensAndPlaysEveryClipOnItsOwnChannel) {
   LogCapture log;
   ASSERT_TRUE(audio->Open());
-  EXPECT_EQ(AudioBackend::active(), audio.get());
+  EXPECT_EQ(&AudioBackend::active(), audio.get());
   std::vector<int> channels;
   for (std::string_view name : kSynthesizedClips) {
     AudioSource* s = Source(std::string(name));
@@ -101,7 +102,7 @@ TEST_F(SdlAudioTest, OpensAndPlaysEveryClipOnItsOwnChannel) {
   EXPECT_TRUE(log.lines().empty());
 
   audio->Close();
-  EXPECT_EQ(AudioBackend::active(), nullptr);
+  EXPECT_NE(dynamic_cast<NullAudio*>(&AudioBackend::active()), nullptr) << "silent again";
   AudioSource* after = Source("jump");
   after->Play();  // silent from here on, and still safe
   EXPECT_FALSE(after->isPlaying());
@@ -194,7 +195,7 @@ TEST_F(SdlAudioTest, WithoutADeviceOpenFailsWithOneWarningAndSourcesStillWork) {
   EXPECT_FALSE(audio->isOpen());
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_EQ(log.lines()[0].level, LogLevel::Warning);
-  EXPECT_EQ(AudioBackend::active(), nullptr);
+  EXPECT_NE(dynamic_cast<NullAudio*>(&AudioBackend::active()), nullptr) << "still silent";
 
   AudioSource* music = Source("music", true);
   music->Play();

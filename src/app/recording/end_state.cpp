@@ -6,7 +6,7 @@
 #include "match/game_controller.h"
 #include "match/standings.h"
 #include "match/stored_keys.h"
-#include "platform/physics/physics_world.h"
+#include "platform/core/physics_world.h"
 
 nlohmann::json EndState(GameSession& session, int frames) {
   std::optional<int> place;

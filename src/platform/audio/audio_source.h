@@ -48,7 +48,8 @@ class AudioSource final : public Component {
   int channel_ = -1;
 };
 
-// The device side. The default one plays nothing; the SDL backend replaces it in the window.
+// The device side. The default one (null_audio.h) plays nothing; the SDL backend replaces it
+// in the window.
 class AudioBackend {
  public:
   virtual ~AudioBackend() = default;
@@ -57,6 +58,6 @@ class AudioBackend {
   virtual void SetMute(AudioSource& source, bool mute) = 0;
   virtual bool IsPlaying(const AudioSource& source) const = 0;
 
-  static AudioBackend* active();
-  static void SetActive(AudioBackend* backend);  // nullptr: silent
+  static AudioBackend& active();
+  static void SetActive(AudioBackend* backend);  // nullptr: back to the silent one
 };

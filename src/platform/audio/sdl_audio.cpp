@@ -84,7 +84,7 @@ bool SdlAudio::Open() {
 
 void SdlAudio::Close() {
   if (!device_) return;
-  if (AudioBackend::active() == this) AudioBackend::SetActive(nullptr);
+  if (&AudioBackend::active() == this) AudioBackend::SetActive(nullptr);
   Mix_HaltChannel(-1);
   for (auto& [name, clip] : device_->clips) {
     if (clip.chunk) Mix_FreeChunk(clip.chunk);  // quick-loaded: the samples stay ours

@@ -4,7 +4,7 @@
 #include <cassert>
 
 #include "platform/core/log.h"
-#include "platform/physics/null_physics_world.h"
+#include "platform/core/null_physics_world.h"
 
 namespace {
 Engine* g_current = nullptr;

@@ -18,10 +18,10 @@
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
 #include "platform/core/scene_index.h"
-#include "platform/input/input_frame.h"
+#include "platform/core/input_frame.h"
 
 class PhysicsWorld;
-// Makes the physics backend's world (see platform/physics/physics_world.h).
+// Makes the physics backend's world (see platform/core/physics_world.h).
 using PhysicsFactory = std::function<std::unique_ptr<PhysicsWorld>()>;
 
 struct EngineOptions {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/core/math.h"
-#include "platform/input/input_frame.h"
+#include "platform/core/input_frame.h"
 
 
 // Drives input from code: press, hold, drag and release the pointer, press keys. Changes take

@@ -3,7 +3,7 @@
 // which only the backend's own files include.
 #include <memory>
 
-#include "platform/physics/physics_world.h"
+#include "platform/core/physics_world.h"
 
 struct BulletOptions {
   // Rays straight down over floors marked with a HexLattice are answered from the lattice.

@@ -18,7 +18,7 @@
 #include "platform/physics/bullet_backend.h"
 #include "platform/physics/bullet_shapes.h"
 #include "platform/physics/contact_tracker.h"
-#include "platform/physics/physics_world.h"
+#include "platform/core/physics_world.h"
 #include "platform/physics/rigidbody.h"
 
 // Bullet's discrete world with its per-step passes over every collision object (box updates,

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
-#include "platform/physics/physics_world.h"
+#include "platform/core/physics_world.h"
 #include "platform/physics/rigidbody.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "platform/physics/physics.h"
 
 #include "platform/core/engine.h"
-#include "platform/physics/physics_world.h"
+#include "platform/core/physics_world.h"
 
 namespace {
 // Rays skip triggers by default: a character's probes look for floors, walls and characters,

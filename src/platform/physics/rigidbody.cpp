@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
-#include "platform/physics/physics_world.h"
+#include "platform/core/physics_world.h"
 
 Rigidbody::Rigidbody() = default;
 

@@ -2,7 +2,7 @@
 // The physics world of an engine given no backend: colliders and bodies are accepted and
 // nothing collides, falls or is hit by a ray. The first collider or body it is handed logs one
 // warning, so a scene that expected physics says why nothing moves.
-#include "platform/physics/physics_world.h"
+#include "platform/core/physics_world.h"
 
 class NullPhysicsWorld final : public PhysicsWorld {
  public:

@@ -1,4 +1,4 @@
-#include "platform/physics/null_physics_world.h"
+#include "platform/core/null_physics_world.h"
 
 #include "platform/core/log.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The physics backend's interface: the world behind the Rigidbody and collider components. The
 // engine owns one, made by the factory in its options, and steps it in its fixed-step phase.
-// Backends: Bullet (bullet_backend.h) and the null world an engine has when given none.
+// Backends: Bullet (platform/physics/bullet_backend.h) and the null world an engine has when given none.
 #include <cmath>
 #include <cstdint>
 #include <memory>
