@@ -7,10 +7,17 @@
 #include "platform/prefs/prefs_store.h"
 #include "platform/sdk/dev_sdks.h"
 
-GameSession::GameSession(const GameSessionOptions& options)
-    : spawnShuffle_(options.seed.value_or(ClockSeed())), engine_(EngineOptions{.seed = options.seed, .physics = CreateBulletWorld}) {
-  ResetGameStatics();
+GameSession::Services::Services(const GameSessionOptions& options) {
+  ResetGameStatics(StoreReset::Kept);
   InstallDevelopmentSdks(options.sdk, options.adDisplay);
+}
+
+GameSession::Services::~Services() { ResetGameStatics(StoreReset::Kept); }
+
+GameSession::GameSession(const GameSessionOptions& options)
+    : services_(options),
+      spawnShuffle_(options.seed.value_or(ClockSeed())),
+      engine_(EngineOptions{.seed = options.seed, .physics = CreateBulletWorld}) {
   engine_.SetInputSource(&input_);
   SceneOptions scene = options.scene;
   scene.spawnShuffle = &spawnShuffle_;

@@ -22,10 +22,12 @@ struct GameSessionOptions {
 
 class GameSession {
  public:
-  // Starts as a fresh launch would: the game's statics and the SDKs as at process start (fresh
-  // development stand-ins with the session's settings), then
-  // scene 0 is built (its start hooks run in the first frame). The spawn shuffle is seeded from
-  // the seed (else the clock). Throws ContentError for a bad asset file.
+  // Starts as a fresh launch would: everything the game keeps outside its scenes as at process
+  // start (game_statics.h) but the settings store, which stays the one installed; fresh
+  // development SDK stand-ins with the session's settings; then scene 0 is built (its start
+  // hooks run in the first frame). The spawn shuffle is seeded from the seed (else the clock).
+  // Throws ContentError for a bad asset file. When the session ends, after its engine and
+  // scenes are gone, all of it is put back as at process start.
   explicit GameSession(const GameSessionOptions& options);
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
@@ -38,6 +40,16 @@ class GameSession {
   static GameController* controller();
 
  private:
+  // The services and statics the session runs on: in place before the engine is made, put
+  // back after it is gone.
+  struct Services {
+    explicit Services(const GameSessionOptions& options);
+    ~Services();
+    Services(const Services&) = delete;
+    Services& operator=(const Services&) = delete;
+  };
+
+  Services services_;
   SystemRandom spawnShuffle_;  // outlives the engine and its scenes
   Engine engine_;
   ScriptedInput input_;

@@ -191,23 +191,36 @@ void AddDragBuild(Engine& engine, GameObject* player, const Tunables& t, const B
 
 }  // namespace
 
+namespace {
+// The looks and the catalogues they were made from.
+struct MadeLooks {
+  CharacterLooks looks;
+  Handle<SkinControl> skinsFrom;
+  Handle<FaceControl> facesFrom;
+  bool made = false;
+};
+MadeLooks& Made() {
+  static MadeLooks made;
+  return made;
+}
+}  // namespace
+
 const CharacterLooks& Looks() {
-  // Built again only when the catalogues behind it are not the ones it was built from (a
+  // Made again only when the catalogues behind it are not the ones it was made from (a
   // catalogue that failed to load and loads now).
-  static CharacterLooks looks;
-  static Handle<SkinControl> skinsFrom;
-  static Handle<FaceControl> facesFrom;
-  static bool built = false;
+  MadeLooks& m = Made();
   SkinControl* skins = SkinControl::Instance();
   FaceControl* faces = FaceControl::Instance();
-  if (!built || skinsFrom != skins || facesFrom != faces) {
-    looks = MakeLooks(skins, faces);
-    skinsFrom = skins;
-    facesFrom = faces;
-    built = true;
+  if (!m.made || m.skinsFrom != skins || m.facesFrom != faces) {
+    m.looks = MakeLooks(skins, faces);
+    m.skinsFrom = skins;
+    m.facesFrom = faces;
+    m.made = true;
   }
-  return looks;
+  return m.looks;
 }
+
+void ForgetLooks() { Made() = MadeLooks{}; }
 
 GameObject* BuildModelHolder(Engine& engine, GameObject* character, float footLift) {
   GameObject* holder = Child(engine, character, "Models", {0.0f, -footLift, 0.0f});

@@ -24,6 +24,8 @@ struct CharacterLooks {
   std::vector<std::string> faceNames;                        // shop names, one per face index
 };
 const CharacterLooks& Looks();
+// The looks are made again when next asked for (from the catalogues as they are then).
+void ForgetLooks();
 
 // The model holder as child 0 of `character`: children 0, 1, 2 are the bunny, cat and bear;
 // under each model, child 1 holds the body mesh (its child 0) and the face mesh (its child 1).

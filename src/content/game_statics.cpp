@@ -1,13 +1,18 @@
 #include "content/game_statics.h"
 
 #include "ads/max_manager.h"
+#include "content/character_content.h"
 #include "match/game_controller.h"
+#include "match/match_events.h"
 #include "match/name_tag.h"
 #include "match/standings.h"
+#include "platform/audio/audio_source.h"
+#include "platform/prefs/prefs_store.h"
+#include "platform/resources/resources.h"
+#include "platform/sdk/dev_sdks.h"
 #include "player/player_move.h"
-#include "match/match_events.h"
 
-void ResetGameStatics() {
+void ResetGameStatics(StoreReset store) {
   GameController::stats.clear();
   GameController::statsCounter = GameController::kCharacterCount;
   GameController::gameStarted = false;
@@ -23,4 +28,9 @@ void ResetGameStatics() {
   MaxManager::_instance = nullptr;
   MaxManager::currentreward.clear();
   MaxManager::currentInter.clear();
+  Resources::UnloadAll();
+  ForgetLooks();
+  InstallDevelopmentSdks(SdkSettings::Development(), DevAdDisplay::Instant);
+  AudioBackend::SetActive(nullptr);
+  if (store == StoreReset::Fresh) PrefsStore::Install(nullptr);
 }

@@ -10,6 +10,8 @@
 #include "platform/core/component.h"
 #include "platform/ui/ui.h"
 
+enum class StoreReset;  // content/game_statics.h
+
 class NameTag final : public Behaviour {
  public:
   void Start() override;
@@ -40,5 +42,5 @@ class NameTag final : public Behaviour {
 
   // The tag that named this scene's bots; gone with the scene, so the next scene names anew.
   static inline Handle<NameTag> namer;
-  friend void ResetGameStatics();
+  friend void ResetGameStatics(StoreReset);
 };

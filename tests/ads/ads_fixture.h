@@ -15,7 +15,6 @@
 #include "match/game_controller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
-#include "platform/prefs/prefs_store.h"
 #include "platform/sdk/dev_ad_panel.h"
 #include "platform/sdk/dev_sdks.h"
 
@@ -24,7 +23,6 @@ class AdsTest : public ::testing::Test {
   static constexpr float kFrame = 1.0f / 60.0f;
 
   AdsTest() {
-    PrefsStore::Install(nullptr);
     ResetGameStatics();
     engine_.SetSceneBuilder([](Engine& engine, int) {
       engine.CreateGameObject("MAXMANAGER")->AddComponent<MaxManager>();
@@ -37,7 +35,6 @@ class AdsTest : public ::testing::Test {
   }
   ~AdsTest() override {
     ResetGameStatics();
-    InstallDevelopmentSdks(SdkSettings::Development(), DevAdDisplay::Instant);
   }
 
   // Fresh stand-ins with `ads` faults shown as `display`, then scene 0 and its first frames

@@ -41,7 +41,6 @@ void Request(MaxManager& ads, bool rewarded, const std::string& placement) {
 TEST_F(AdsTest, EachPlacementPaysAndReportsWithTheCountAfterTheIncrement) {
   for (const PlacementCase& c : kPlacements) {
     SCOPED_TRACE(std::string(c.placement) + (c.rewarded ? " rewarded" : " interstitial"));
-    PrefsStore::Install(nullptr);
     ResetGameStatics();
     Start();
     Stored::Coin.Set(1000);
@@ -83,7 +82,6 @@ TEST_F(AdsTest, NoAdWatchedToTheEndPaysOrReportsNothing) {
       // An interstitial closed early is simply dismissed, which is its end: the game cannot tell.
       if (c.faults.closeEarly > 0 && std::string(placement) == "Nothanks") continue;
       SCOPED_TRACE(std::string(c.what) + " " + placement);
-      PrefsStore::Install(nullptr);
       ResetGameStatics();
       SdkSettings settings = SdkSettings::Development();
       settings.devAds = c.faults;
@@ -155,7 +153,6 @@ TEST_F(AdsTest, ASuccessOfTheOtherKindResetsTheSharedCount) {
 TEST_F(AdsTest, APanelAdCountsDownInRealTimeAndPaysOnlyWhenWatchedToTheEnd) {
   for (bool watched : {false, true}) {
     SCOPED_TRACE(watched ? "watched to the end" : "closed early");
-    PrefsStore::Install(nullptr);
     ResetGameStatics();
     Start({.seconds = 3}, DevAdDisplay::Panel);
     Stored::Coin.Set(5);

@@ -15,7 +15,6 @@
 #include "platform/physics/bullet_backend.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/prefs/prefs_store.h"
 #include "platform/render/mesh_renderer.h"
 #include "support/scene_pieces.h"
 
@@ -25,7 +24,6 @@ class BotFixture : public ::testing::Test {
   static constexpr float kFootLift = 0.15f;  // the bot's origin above the bottom of its capsule
 
   void SetUp() override {
-    PrefsStore::Install(nullptr);
     ResetGameStatics();
   }
   void TearDown() override { ResetGameStatics(); }

@@ -13,13 +13,11 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/player_prefs.h"
-#include "platform/prefs/prefs_store.h"
 
 namespace {
 TEST(BotsContentTest, EightNamedBotsReadyToPlay) {
-  PrefsStore::Install(nullptr);
-  PlayerPrefs::SetString("PlayerName", "Player1234");
   ResetGameStatics();
+  PlayerPrefs::SetString("PlayerName", "Player1234");
   Engine engine{EngineOptions{.seed = 4, .physics = CreateBulletWorld}};
   GameObject* player = engine.CreateGameObject("Player");
   const std::vector<GameObject*> bots = BuildBots(engine, MatchUi{}, player);

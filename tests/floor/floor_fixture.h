@@ -13,7 +13,6 @@
 #include "platform/physics/bullet_backend.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
-#include "platform/prefs/prefs_store.h"
 #include "platform/render/mesh_renderer.h"
 #include "support/scene_pieces.h"
 
@@ -23,7 +22,6 @@ class FloorFixture : public ::testing::Test {
   static constexpr float kGrey = 0.5f;
 
   void SetUp() override {
-    PrefsStore::Install(nullptr);
     ResetGameStatics();
   }
   void TearDown() override { ResetGameStatics(); }

@@ -14,8 +14,6 @@
 #include "platform/core/engine.h"
 #include "platform/physics/bullet_backend.h"
 #include "platform/prefs/player_prefs.h"
-#include "platform/prefs/prefs_store.h"
-#include "platform/sdk/ad_sdk.h"
 #include "platform/ui/ui.h"
 #include "player/player_move.h"
 
@@ -26,8 +24,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 class EndPanelSceneTest : public ::testing::TestWithParam<PlayerBuild> {
  protected:
   EndPanelSceneTest() {
-    PrefsStore::Install(nullptr);
-    AdSdk::Install(nullptr);
     ResetGameStatics();
     engine_.SetSceneBuilder(GameSceneBuilder(SceneOptions{.playerBuild = GetParam()}));
     engine_.LoadScene(0);

@@ -189,8 +189,6 @@ TEST_F(GameControllerTest, SpawnPutsEveryCharacterOnItsOwnSpawnPoint) {
 
 // Where each character starts in scene 0 built afresh with `seed`.
 std::vector<Vector3> SpawnedAt(uint64_t seed) {
-  PrefsStore::Install(nullptr);
-  AdSdk::Install(nullptr);
   ResetGameStatics();
   Engine engine{EngineOptions{.seed = seed, .physics = CreateBulletWorld}};
   engine.SetSceneBuilder(GameSceneBuilder({}));

@@ -13,8 +13,6 @@
 #include "platform/core/engine.h"
 #include "platform/physics/bullet_backend.h"
 #include "platform/prefs/player_prefs.h"
-#include "platform/prefs/prefs_store.h"
-#include "platform/sdk/ad_sdk.h"
 #include "player/player_manager.h"
 
 class MatchSceneTest : public ::testing::Test {
@@ -23,8 +21,6 @@ class MatchSceneTest : public ::testing::Test {
   static constexpr int kCharacters = 9;
 
   MatchSceneTest() {
-    PrefsStore::Install(nullptr);
-    AdSdk::Install(nullptr);
     ResetGameStatics();
     engine_.SetSceneBuilder([this](Engine& engine, int) { ui_ = Build(engine); });
   }

@@ -10,7 +10,6 @@
 #include "platform/core/log.h"
 #include "platform/physics/bullet_backend.h"
 #include "platform/prefs/player_prefs.h"
-#include "platform/prefs/prefs_store.h"
 
 namespace {
 // Hands out prepared draws in order, and checks each is asked for the range it is meant for.
@@ -68,12 +67,10 @@ TEST(NameTagDrawTest, LinesSplitAtLineFeedsWithoutCarriageReturns) {
 class NameTagTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PrefsStore::Install(nullptr);
     ResetGameStatics();
     PlayerPrefs::SetString("PlayerName", "Player5555");
   }
   void TearDown() override {
-    PrefsStore::Install(nullptr);
     ResetGameStatics();
   }
 

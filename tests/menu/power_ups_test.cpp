@@ -18,7 +18,6 @@ namespace {
 class PowerUpsTest : public ::testing::Test {
  protected:
   PowerUpsTest() {
-    PrefsStore::Install(nullptr);
     ResetGameStatics();
   }
   // The panel on a fresh screen (the one before is gone), started.

@@ -41,7 +41,6 @@ class PlayerFixture : public ::testing::Test {
   static constexpr float kTileHeight = 0.3f;
 
   void SetUp() override {
-    PrefsStore::Install(nullptr);
     ResetGameStatics();
     engine.SetInputSource(&input);
   }

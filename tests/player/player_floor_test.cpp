@@ -123,7 +123,6 @@ TEST_F(PlayerFloorTest, CoinsAddOneToTheStoredTotalAlsoBeforeTheMatch) {
     SCOPED_TRACE(testing::Message() << BuildName({c.build, 0}) << (c.matchRunning ? " in a match" : " before"));
     ClearScene();
     ResetGameStatics();
-    PrefsStore::Install(nullptr);
     PlayerPrefs::SetInt("Coin", 41);
     Block({0.0f, -0.5f, 0.0f}, {10.0f, 1.0f, 10.0f});
     MakePlayer(c.build, vec3::kZero);

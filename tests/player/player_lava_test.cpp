@@ -7,6 +7,13 @@ class PlayerLavaTest : public PlayerFixture {
  protected:
   void SetUp() override {
     PlayerFixture::SetUp();
+    StartOver();
+  }
+  // Each case starts on an empty scene with fresh statics, the player "Hopper" with 5 coins
+  // stored, and the lava.
+  void StartOver() {
+    ClearScene();
+    ResetGameStatics();
     PlayerPrefs::SetString("PlayerName", "Hopper");
     PlayerPrefs::SetInt("Coin", 5);
     lava = Trigger({0.0f, -20.0f, 0.0f}, "Lava")->GetComponent<Collider>();
@@ -33,10 +40,7 @@ const PlaceCase kPlaces[] = {{9, 15}, {8, 25}, {7, 35}, {6, 45}, {5, 55}, {4, 65
 TEST_F(PlayerLavaTest, ControllerTakesThePlaceOnceAndFreezes) {
   for (const PlaceCase& c : kPlaces) {
     SCOPED_TRACE(c.counterBefore);
-    ClearScene();
-    ResetGameStatics();
-    PlayerPrefs::SetInt("Coin", 5);
-    lava = Trigger({0.0f, -20.0f, 0.0f}, "Lava")->GetComponent<Collider>();
+    StartOver();
     GameObject* player = MakePlayer(PlayerBuild::Controller, vec3::kZero);
     Frames(1);
     ui.statsText->text = "\n8 - Bot3";
@@ -90,9 +94,7 @@ TEST_F(PlayerLavaTest, DragPlayerTakesThePlaceAndLeavesTheScene) {
 
 TEST_F(PlayerLavaTest, AWinnerFallingInOnlyStopsTheClock) {
   for (PlayerBuild build : {PlayerBuild::Controller, PlayerBuild::Drag}) {
-    ClearScene();
-    ResetGameStatics();
-    lava = Trigger({0.0f, -20.0f, 0.0f}, "Lava")->GetComponent<Collider>();
+    StartOver();
     GameObject* player = MakePlayer(build, vec3::kZero);
     Frames(1);
     GameController::statsCounter = 1;

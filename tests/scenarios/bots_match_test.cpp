@@ -21,8 +21,6 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/player_prefs.h"
-#include "platform/prefs/prefs_store.h"
-#include "platform/sdk/ad_sdk.h"
 #include "platform/ui/ui.h"
 
 namespace {
@@ -79,10 +77,8 @@ struct MatchOutcome {
 };
 
 MatchOutcome PlayIdle(int level, uint64_t seed) {
-  PrefsStore::Install(nullptr);
-  PlayerPrefs::SetInt("Level", level);
   ResetGameStatics();
-  AdSdk::Install(nullptr);
+  PlayerPrefs::SetInt("Level", level);
   Engine engine{EngineOptions{.seed = seed, .physics = CreateBulletWorld}};
   engine.SetSceneBuilder(GameSceneBuilder({}));
   engine.LoadScene(0);
@@ -120,7 +116,6 @@ MatchOutcome PlayIdle(int level, uint64_t seed) {
   }
   outcome.botsPastFirstFloor = static_cast<int>(deeper.size());
   ResetGameStatics();
-  PrefsStore::Install(nullptr);
   return outcome;
 }
 

@@ -5,11 +5,6 @@
 #include "platform/sdk/attribution_sdk.h"
 
 namespace {
-DevSdkRecords& Records() {
-  static DevSdkRecords records{std::make_shared<SdkJournal>(), std::make_shared<SdkJournal>()};
-  return records;
-}
-
 std::string RecordPath(const SdkSettings& settings, const char* file) {
   return settings.recordDir.empty() ? "" : settings.recordDir + "/" + file;
 }
@@ -22,8 +17,5 @@ DevSdkRecords InstallDevelopmentSdks(const SdkSettings& settings, DevAdDisplay d
   AnalyticsSdk::Install(MakeDevAnalyticsSdk(records.analytics));
   AttributionSdk::Install(MakeDevAttributionSdk(records.analytics));
   AdSdk::Install(MakeDevAdSdk(settings.devAds, settings.devAds.display.value_or(defaultDisplay), records.ads));
-  Records() = records;
   return records;
 }
-
-const DevSdkRecords& DevelopmentSdkRecords() { return Records(); }

@@ -15,8 +15,5 @@ struct DevSdkRecords {
 // say, else as `defaultDisplay`.
 DevSdkRecords InstallDevelopmentSdks(const SdkSettings& settings, DevAdDisplay defaultDisplay);
 
-// The records of the stand-ins installed last.
-const DevSdkRecords& DevelopmentSdkRecords();
-
 inline constexpr const char* kAnalyticsRecordFile = "analytics.jsonl";
 inline constexpr const char* kAdsRecordFile = "ads.jsonl";
