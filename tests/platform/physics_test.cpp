@@ -286,12 +286,27 @@ TEST_F(PhysicsTest, SpinningCoinStaysPutAndAMovedOneIsMetAtItsNewPlace) {
 
   coin->transform().SetPosition({0, 1, 0});  // onto the character
   Run(3);
+  for (int i = 0; i < 30; ++i) {  // spinning around the character: no new enter, no exit
+    coin->transform().Rotate(vec3::kUp, 9.0f, Space::World);
+    engine.Frame(kDt);
+  }
   EXPECT_EQ(recorder->Count("TriggerEnter Coin"), 1u);
+  EXPECT_EQ(recorder->Count("TriggerExit Coin"), 0u);
   EXPECT_FALSE(coinHit({3, 2.5f, 0}));
   coin->transform().SetPosition({-3, 1, 0});
   Run(3);
   EXPECT_EQ(recorder->Count("TriggerExit Coin"), 1u);
   EXPECT_TRUE(coinHit({-3, 2.5f, 0}));
+
+  // A sphere off its object's centre goes round when the object turns.
+  coin->transform().SetRotation(kIdentityRotation);
+  coin->GetComponent<SphereCollider>()->SetCenter({2, 0, 0});
+  Run(1);
+  EXPECT_TRUE(coinHit({-1, 2.5f, 0}));
+  coin->transform().Rotate(vec3::kUp, 90.0f, Space::World);
+  Run(1);
+  EXPECT_FALSE(coinHit({-1, 2.5f, 0}));
+  EXPECT_TRUE(coinHit({-3, 2.5f, -2}));
 }
 
 TEST_F(PhysicsTest, RaysFindEveryTileOfALargeFloorAfterItArrives) {

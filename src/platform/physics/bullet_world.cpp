@@ -158,6 +158,7 @@ void BulletWorld::WakePartners(const ColliderRecord& record) {
 
 void BulletWorld::Seat(ColliderRecord& record) {
   Collider& collider = *record.collider.get();
+  record.boxFiled = false;
   record.size = MeasureShape(collider);
   record.scale = collider.transform().lossyScale();
   record.trigger = collider.isTrigger();
@@ -245,9 +246,11 @@ void BulletWorld::SyncOwnObject(ColliderRecord& record) {
   const btVector3& held1 = proxy->m_aabbMax;
   if (min.x() >= held0.x() && min.y() >= held0.y() && min.z() >= held0.z() && max.x() <= held1.x() &&
       max.y() <= held1.y() && max.z() <= held1.z()) {
+    record.boxFiled = true;
     return;
   }
   broadphase_.setAabb(proxy, min, max, &dispatcher_);
+  record.boxFiled = true;
 }
 
 void BulletWorld::AddCollider(Collider& collider) {
@@ -292,9 +295,23 @@ void BulletWorld::MoveCollider(Collider& collider) {
     Reseat(*record);
     return;
   }
+  if (TurnsInPlace(*record)) return;
   SyncOwnObject(*record);
   if (record->lattice) RefileForRays(*record);
   if (record->role == Role::Static) WakePartners(*record);
+}
+
+// A sphere turned about its centre (a spinning coin) keeps the box it was filed with and every
+// contact: its object takes the new rotation, and neither the broadphase nor its partners hear.
+bool BulletWorld::TurnsInPlace(ColliderRecord& record) {
+  const Collider& collider = *record.collider.get();
+  if (!record.boxFiled || record.size.kind != Collider::Shape::Sphere || collider.center() != Vector3(0.0f)) {
+    return false;
+  }
+  btTransform& pose = record.own->getWorldTransform();
+  if (!(pose.getOrigin() == ToBullet(collider.transform().position()))) return false;
+  pose.setRotation(ToBullet(collider.transform().rotation()));
+  return true;
 }
 
 void BulletWorld::ReshapeCollider(Collider& collider) {

@@ -78,6 +78,7 @@ class BulletWorld final : public PhysicsWorld {
     ShapeSize size;
     Vector3 scale{1.0f};                        // the object's scale the shape was built for
     bool trigger = false;                       // as seated
+    bool boxFiled = false;  // the broadphase holds its box with the contact threshold around it
     // Where straight-down rays find it: a lattice cell (chained with the cell's other tiles),
     // or the list of colliders searched one by one.
     TileLattice* lattice = nullptr;
@@ -111,6 +112,7 @@ class BulletWorld final : public PhysicsWorld {
   void RebuildBody(BodyRecord& record);
   btTransform BodyPose(const BodyRecord& record) const;
   void SyncOwnObject(ColliderRecord& record);
+  bool TurnsInPlace(ColliderRecord& record);
   void WakePartners(const ColliderRecord& record);
   void BalanceRestingTree();
   void WriteBack();
