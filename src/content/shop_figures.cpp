@@ -5,13 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/render/camera_view.h"
-
-namespace {
-bool Inside(const ScreenRect& outer, const ScreenRect& inner) {
-  return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f && inner.x + inner.width <= outer.x + outer.width + 0.5f &&
-         inner.y + inner.height <= outer.y + outer.height + 0.5f;
-}
-}  // namespace
+#include "platform/render/screen_clip.h"
 
 void ShopFigures::Update() {
   Camera* cam = camera.get();
@@ -31,9 +25,15 @@ void ShopFigures::Update() {
     const bool laidOut = shopOpen && spot->gameObject()->activeInHierarchy();
     const ScreenRect rect = laidOut ? spot->Resolve(screen) : ScreenRect{};
     const UIRect* clip = f.clip.get();
-    const bool shown = laidOut && (!clip || Inside(clip->Resolve(screen), rect));
+    const ScreenRect viewport = clip && laidOut ? clip->Resolve(screen) : ScreenRect{};
+    const bool shown = laidOut && (!clip || viewport.Overlaps(rect));
     if (slot->activeSelf() != shown) slot->SetActive(shown);
     if (!shown) continue;
+    if (clip) {
+      auto* cut = slot->GetComponent<ScreenClip>();
+      if (!cut) cut = slot->AddComponent<ScreenClip>();
+      cut->rect = {viewport.x, viewport.y, viewport.width, viewport.height};
+    }
     const ViewRay ray = view.ScreenPointToRay({rect.x + rect.width * 0.5f, rect.y + rect.height * (1.0f - f.fill) * 0.5f});
     const float along = glm::dot(ray.direction, forward);
     if (along <= 0.0f) continue;

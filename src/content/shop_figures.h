@@ -2,7 +2,8 @@
 // Stands the shop's 3-D figures in the world where their UI spots are on the screen: every
 // frame each figure moves onto the ray through the bottom centre of its spot at a set depth in
 // front of the shop camera, sized to the spot. A figure whose spot is hidden, or scrolled out
-// of its scroll view, is hidden with it. The large preview figure turns slowly.
+// of its scroll view, is hidden with it; one half scrolled out is drawn cut at the view's edge.
+// The large preview figure turns slowly.
 #include <vector>
 
 #include "platform/core/component.h"

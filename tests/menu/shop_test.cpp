@@ -2,11 +2,14 @@
 // animal choice, and what each panel shows afterwards.
 #include "menu/menu_fixture.h"
 
+#include "content/shop_figures.h"
 #include "match/scene_names.h"
 #include "menu/purchase_cheer.h"
 #include "platform/anim/animator.h"
 #include "platform/core/log.h"
+#include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "platform/render/screen_clip.h"
 
 namespace {
 
@@ -177,6 +180,39 @@ TEST_F(MenuScene, APurchaseRingsAndBurstsOverItsCardAndAFailedOneDoesNot) {
     Frames(static_cast<int>(PurchaseCheer::kBurstSeconds * 60.0f) + 2);
     EXPECT_FALSE(Shown(burst)) << "faded out";
   }
+}
+
+// Down the whole scroll of the skins, every card figure whose window reaches into the list
+// stands in it, cut at the list's edge; the others are hidden. None leaves an empty frame.
+TEST_F(MenuScene, CardFiguresHalfScrolledOutAreCutAtTheListsEdge) {
+  Start();
+  OpenShopFor(0);
+  Press("SkinsTab");
+  Scrollbar* bar = GameObject::Find("SkinPanelScrollBar")->GetComponent<Scrollbar>();
+  const ShopFigures* figures = nullptr;
+  session_->engine().ForEachObject([&](GameObject& o) {
+    if (!figures) figures = o.GetComponent<ShopFigures>();
+  });
+  ASSERT_NE(figures, nullptr);
+  const Vector2 screen = Input::screenSize();
+  int cut = 0;
+  for (float value = 1.0f; value >= 0.0f; value -= 0.05f) {
+    bar->SetValue(value);
+    Frames(2);
+    for (const ShopFigures::Figure& f : figures->figures) {
+      if (!f.clip.get() || !f.spot->gameObject()->activeInHierarchy()) continue;
+      const ScreenRect view = f.clip->Resolve(screen), spot = f.spot->Resolve(screen);
+      SCOPED_TRACE(testing::Message() << f.slot->name() << " at scroll " << value);
+      ASSERT_EQ(f.slot->activeSelf(), view.Overlaps(spot));
+      if (!view.Overlaps(spot)) continue;
+      const auto* clip = f.slot->GetComponent<ScreenClip>();
+      ASSERT_NE(clip, nullptr);
+      EXPECT_EQ(clip->rect, glm::vec4(view.x, view.y, view.width, view.height));
+      const bool partly = spot.y < view.y || spot.y + spot.height > view.y + view.height;
+      cut += partly ? 1 : 0;
+    }
+  }
+  EXPECT_GT(cut, 0) << "some scroll leaves a card half out";
 }
 
 TEST_F(MenuScene, AFaceBoughtForTheCatIsOwnedByAllAndSelectedForTheCatOnly) {

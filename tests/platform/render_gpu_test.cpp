@@ -3,6 +3,7 @@
 
 #include "platform/render/camera_view.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/screen_clip.h"
 #include "platform/render_gpu_fixture.h"
 
 namespace {
@@ -18,6 +19,21 @@ TEST_F(RenderGpuTest, ACameraLookingAlongPlusZShowsPlusXOnTheRight) {
   }
   EXPECT_GT(right, 50);
   EXPECT_EQ(left, 0);
+}
+
+// A box that fills the view, under a clip of the lower-left quarter: red there and only there.
+TEST_F(RenderGpuTest, AClippedObjectIsDrawnOnlyInsideItsRectangle) {
+  GameObject* box = Add(MeshKind::Box, Vector3(0, 0, 5), Color(1, 0, 0, 1), Vector3(8.0f));
+  box->AddComponent<ScreenClip>()->rect = {0, 0, kSize / 2, kSize / 2};
+  const auto px = Render();
+  int inside = 0, outside = 0;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      if (Reddish(At(px, x, y))) ++(x < kSize / 2 && y < kSize / 2 ? inside : outside);
+    }
+  }
+  EXPECT_EQ(inside, kSize * kSize / 4);
+  EXPECT_EQ(outside, 0);
 }
 
 TEST_F(RenderGpuTest, TheFourBlendSetUpsActAsTheirFactorsSay) {

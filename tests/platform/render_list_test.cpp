@@ -7,6 +7,9 @@
 #include "platform/render/camera_view.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_list.h"
+#include "platform/render/screen_clip.h"
+
+#include <map>
 
 namespace {
 MaterialRef Opaque() { return std::make_shared<Material>("tile", Color(0.3f, 0.8f, 0.3f, 1.0f)); }
@@ -51,6 +54,37 @@ TEST(RenderList, EveryTileOfOneSetUpIsOneBatchWhateverItsNumberAndOwnColour) {
     EXPECT_EQ(list.batches[0].kind, BatchKind::Tiles);
     EXPECT_EQ(list.batches[0].instances.size(), static_cast<size_t>(n));
   }
+}
+
+// What stands under a ScreenClip batches apart, one batch per rectangle (however many objects
+// share it), nearest clip first; a disabled clip cuts nothing.
+TEST_F(RenderListTest, ClippedObjectsBatchApartByTheirRectangle) {
+  const glm::vec4 list{10, 20, 300, 200}, other{0, 0, 50, 50};
+  Tile({0, 0, 0});
+  for (int i = 0; i < 3; ++i) {
+    GameObject* card = Tile({1.0f + i, 0, 0});
+    card->AddComponent<ScreenClip>()->rect = list;
+    Tile({1.0f + i, 1, 0})->SetParent(card);  // under the card's clip
+  }
+  GameObject* lone = Tile({9, 0, 0});
+  lone->AddComponent<ScreenClip>()->rect = other;
+  GameObject* inner = Tile({9, 1, 0});
+  inner->SetParent(lone);
+  inner->AddComponent<ScreenClip>()->rect = list;  // the nearest clip is its own
+  GameObject* off = Tile({12, 0, 0});
+  off->AddComponent<ScreenClip>()->rect = other;
+  off->GetComponent<ScreenClip>()->SetEnabled(false);
+
+  std::map<std::optional<std::vector<float>>, size_t> counts;
+  for (const Batch& b : Collect().batches) {
+    std::optional<std::vector<float>> key;
+    if (b.clip) key = std::vector<float>{b.clip->x, b.clip->y, b.clip->z, b.clip->w};
+    EXPECT_EQ(counts.count(key), 0u) << "one batch per rectangle";
+    counts[key] = b.instances.size();
+  }
+  EXPECT_EQ(counts[std::nullopt], 2u) << "the unclipped tile and the one whose clip is off";
+  EXPECT_EQ((counts[std::vector<float>{10, 20, 300, 200}]), 7u);
+  EXPECT_EQ((counts[std::vector<float>{0, 0, 50, 50}]), 1u);
 }
 
 TEST_F(RenderListTest, BlendedTilesDrawAfterOpaqueOnesFarToNear) {

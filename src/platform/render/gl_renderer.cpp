@@ -523,6 +523,12 @@ void GlRenderer::DrawScene(const RenderList& list, const CameraView& camera, con
       glBlendFunc(BlendFactor(s.srcFactor), BlendFactor(s.dstFactor));
     }
     glDepthMask(s.zWrite ? GL_TRUE : GL_FALSE);
+    if (b.clip) {
+      const glm::vec4& c = *b.clip;
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(static_cast<GLint>(std::floor(c.x)), static_cast<GLint>(std::floor(c.y)),
+                static_cast<GLsizei>(std::max(0.0f, std::ceil(c.z))), static_cast<GLsizei>(std::max(0.0f, std::ceil(c.w))));
+    }
     for (const DrawRange& range : cameraRanges_[i]) {
       GlProgram& program = b.kind == BatchKind::Lava ? lava_ : lit_[range.features];
       if (!program.Use()) continue;
@@ -532,6 +538,7 @@ void GlRenderer::DrawScene(const RenderList& list, const CameraView& camera, con
       }
       Draw(program, range);
     }
+    if (b.clip) glDisable(GL_SCISSOR_TEST);
   }
   if (!skyDrawn) DrawSky(list, camera);
   glDisable(GL_BLEND);

@@ -8,6 +8,7 @@
 #include "platform/render/animal_model.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/screen_clip.h"
 
 int TextureSlots::LayerOf(const std::string& name) {
   if (name.empty()) return 0;
@@ -54,6 +55,7 @@ class Collector {
       : screen_(screen), textures_(textures), clock_(engine.time()) {}
 
   void Collect(const Engine& engine) {
+    for (const ScreenClip* c : engine.Components<ScreenClip>()) clipped_ = clipped_ || c->isActiveAndEnabled();
     for (const MeshRenderer* r : engine.Components<MeshRenderer>()) {
       if (r->isActiveAndEnabled()) AddRenderer(*r->gameObject(), *r);
     }
@@ -88,16 +90,33 @@ class Collector {
   }
 
  private:
-  // Drawing order: queue first, then unblended before blended, then kind.
-  using Key = std::tuple<int, bool, BlendState, BatchKind>;
+  // Drawing order: queue first, then unblended before blended, then kind; then the clip
+  // rectangle (-1 none, else its place in clips_).
+  using Key = std::tuple<int, bool, BlendState, BatchKind, int>;
 
-  Batch& BatchFor(BatchKind kind, const BlendState& blend) {
-    auto [it, added] = batches_.try_emplace(Key{blend.queue, blend.blends(), blend, kind});
+  Batch& BatchFor(BatchKind kind, const BlendState& blend, int clip) {
+    auto [it, added] = batches_.try_emplace(Key{blend.queue, blend.blends(), blend, kind, clip});
     if (added) {
       it->second.kind = kind;
       it->second.blend = blend;
+      if (clip >= 0) it->second.clip = clips_[static_cast<size_t>(clip)];
     }
     return it->second;
+  }
+
+  // The place in clips_ of the rectangle of the nearest enabled ScreenClip at or above `object`,
+  // or -1.
+  int ClipOf(const GameObject& object) {
+    if (!clipped_) return -1;
+    for (const GameObject* o = &object; o; o = o->parent()) {
+      const auto* c = o->GetComponent<ScreenClip>();
+      if (!c || !c->enabled()) continue;
+      const auto found = std::find(clips_.begin(), clips_.end(), c->rect);
+      if (found != clips_.end()) return static_cast<int>(found - clips_.begin());
+      clips_.push_back(c->rect);
+      return static_cast<int>(clips_.size()) - 1;
+    }
+    return -1;
   }
 
   void AddRenderer(const GameObject& object, const MeshRenderer& r) {
@@ -107,9 +126,10 @@ class Collector {
     const float layer = material ? static_cast<float>(textures_.LayerOf(material->texture())) : 0.0f;
     const glm::mat4 world = WorldMatrix(object.transform());
     const MeshKind mesh = r.mesh();
+    const int clip = ClipOf(object);
     if (mesh == MeshKind::AnimalBody || mesh == MeshKind::AnimalFace) {
       const AnimalMotion motion = AnimalMotion::Of(AnimatorAbove(object), clock_);
-      Batch& batch = BatchFor(BatchKind::Props, blend);
+      Batch& batch = BatchFor(BatchKind::Props, blend, clip);
       if (mesh == MeshKind::AnimalFace) {
         batch.instances.push_back({world * PoseAnimalFace(r.animal(), motion), color,
                                    static_cast<float>(Shape::FacePatch), layer, kFlagDecal});
@@ -126,7 +146,7 @@ class Collector {
                            : mesh == MeshKind::LavaPlane ? BatchKind::Lava
                                                          : BatchKind::Props;
     const float flags = mesh == MeshKind::Coin ? kFlagShiny : 0.0f;
-    BatchFor(kind, blend).instances.push_back({world, color, static_cast<float>(ShapeOf(mesh)), layer, flags});
+    BatchFor(kind, blend, clip).instances.push_back({world, color, static_cast<float>(ShapeOf(mesh)), layer, flags});
   }
 
   // Blended surfaces far to near so each shows what is behind it; opaque ones near to far so
@@ -146,6 +166,8 @@ class Collector {
   double clock_;
   const Camera* camera_ = nullptr;
   const Light* light_ = nullptr;
+  bool clipped_ = false;  // some ScreenClip is on: renderers look for one above them
+  std::vector<glm::vec4> clips_;
   std::map<Key, Batch> batches_;
 };
 }  // namespace

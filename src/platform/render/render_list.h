@@ -3,7 +3,8 @@
 // light, and the instances grouped into batches. A batch is one draw call: every instance of a
 // kind (tiles, other shapes, lava) that shares a blend set-up and a queue, whatever their
 // number. Batches come in drawing order: by queue, opaque before blended; blended batches hold
-// their instances far to near, the others near to far.
+// their instances far to near, the others near to far. Instances under a ScreenClip go in
+// batches of their own, one for each rectangle.
 #include <map>
 #include <optional>
 #include <string>
@@ -38,6 +39,7 @@ struct Batch {
   BatchKind kind;
   BlendState blend;
   std::vector<Instance> instances;
+  std::optional<glm::vec4> clip;  // drawn only inside this screen rectangle (x, y, width, height)
 };
 
 // Texture names to layers of the renderer's texture array; layer 0 is plain white.
