@@ -63,7 +63,7 @@ json FigureChart(const Figure& figure) {
     datasets.push_back(dataset);
   }
   std::string title = figure.title;
-  if (differences) title += " — B−A ± 95 % interval, * excludes 0";
+  if (differences) title += " — difference from A ± 95 % interval, * excludes 0";
   return {{"type", "bar"},
           {"data", {{"labels", labels}, {"datasets", datasets}}},
           {"options",
