@@ -76,7 +76,7 @@ int RunReplay(const CommonOptions& options, const std::vector<std::string>& args
                                         .height = static_cast<int>(size.y)};
       if (!RunWindowLoop(session.engine(), session.input(), windowOptions, loop, report, error)) return Fail(error);
     } else {
-      RunHeadlessWindowLoop(session.engine(), session.input(), loop, report);
+      if (!RunHeadlessWindowLoop(session.engine(), session.input(), loop, report, error)) return Fail(error);
     }
     const nlohmann::json end = EndState(session, report.frames);
     std::printf("replayed:  %s\nrecorded:  %s\n", EndStateText(end).c_str(), EndStateText(recording.end).c_str());

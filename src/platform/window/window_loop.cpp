@@ -2,17 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
-#include <filesystem>
-#include <thread>
 
 #include "platform/audio/sdl_audio.h"
 #include "platform/core/log.h"
-#include "platform/render/render_target.h"
-#include "platform/render/renderer.h"
 #include "platform/input/drag_steering.h"
 #include "platform/ui/button_focus.h"
-#include "platform/ui/imgui_ui.h"
+#include "platform/window/display.h"
 #include "platform/window/game_pause.h"
 #include "platform/window/pause_menu.h"
 #include "platform/window/pointer_router.h"
@@ -55,52 +50,27 @@ bool IsFunctionKey(KeyCode key) {
 // Milliseconds as the stats line shows them: one decimal.
 std::string Ms(double ms) { return FloatText(std::round(static_cast<float>(ms) * 10.0f) / 10.0f); }
 
-std::string ScreenshotPath(const std::string& dir, int index) {
-  const std::time_t now = std::time(nullptr);
-  char stamp[32] = {};
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-  return (std::filesystem::path(dir) / Str("crumble-", stamp, "-", index, ".png")).string();
-}
-
-bool WriteScreenshot(const std::string& dir, int index, const Vector2& size, std::string& path) {
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  path = ScreenshotPath(dir, index);
-  const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
-  std::string error;
-  if (ec || !WritePng(path, w, h, ReadFramebuffer(w, h), error)) {
-    Log::Write(LogLevel::Error, Str("screenshot not written: ", ec ? ec.message() : error));
-    return false;
-  }
-  Log::Write(LogLevel::Info, Str("screenshot written: ", path));
-  return true;
-}
 // The loop's state and its steps. One frame reads as the list of its steps; each concern of the
 // window (focus, developer keys, routing to the game, drawing, screenshots, pacing) is one step.
 class WindowLoop {
  public:
-  WindowLoop(Engine& engine, ScriptedInput& input, const WindowLoopOptions& options, WindowLoopReport& report)
-      : engine_(engine), input_(input), options_(options), report_(report), pause_(engine, audio_),
+  WindowLoop(Engine& engine, ScriptedInput& input, const WindowLoopOptions& options, WindowLoopReport& report,
+             std::unique_ptr<Display> display)
+      : engine_(engine), input_(input), options_(options), report_(report), display_(std::move(display)),
+        pause_(engine, audio_),
         settings_(options.settings), showStats_(options.stats) {}
 
-  // The window, the renderer and the UI; false with `error` when one cannot start.
-  bool Open(const WindowOptions& windowOptions, std::string& error) {
-    window_ = Window::Open(windowOptions, error);
-    if (!window_) return false;
-    renderer_ = Renderer::Create(error);
-    if (!renderer_) return false;
-    ui_ = ImGuiUi::Create(window_->nativeHandle(), window_->glContext(), error);
-    if (!ui_) return false;
+  // The window's side: its input, the sound device and the vsync it was opened with.
+  void Open(bool vsync) {
     engine_.SetInputSource(&input_);
     audio_.Open();
     ApplyVolumes();
-    vsync_ = windowOptions.vsync;
-    const Vector2 points = window_->windowSize();
-    Log::Write(LogLevel::Info, Str("window open: ", points.x, "x", points.y, window_->fullscreen() ? ", full screen" : ""));
-    renderer_->SetMeasuring(showStats_);
+    vsync_ = vsync;
+    const Vector2 points = display_->windowSize();
+    Log::Write(LogLevel::Info, Str("window open: ", points.x, "x", points.y, display_->fullscreen() ? ", full screen" : ""));
+    display_->renderer().SetMeasuring(showStats_);
     last_ = Clock::now();
     opened_ = true;
-    return true;
   }
 
   void Run() {
@@ -134,14 +104,12 @@ class WindowLoop {
     if (options_.beforeFrame) options_.beforeFrame(frame);
     StepEngine();
     report_.frames = frame + 1;
-    if (!window_) return true;  // a headless replay: nothing to show
     FollowWindowSize();
     ShowHintAndFocus();
     Draw();
     SaveScreenshot();
-    window_->Present();
+    display_->Present();
     if (frame == 0) Log::Write(LogLevel::Info, "first frame shown");  // the scene has started: input reaches it
-    window_->ApplyCursor();
     Measure();
     HoldFrameRate(start);
     return true;
@@ -151,13 +119,13 @@ class WindowLoop {
   // recording. False when the window was closed or the recording has ended.
   bool ReadInput(Clock::time_point start) {
     if (options_.playFrame) {
-      if (window_ && window_->Pump(unused_).quit) return false;  // the player's own input is not played
+      if (display_->Pump(unused_).quit) return false;  // the player's own input is not played
       if (!options_.playFrame(in_, input_)) return false;
     } else {
       in_.seconds = std::min(std::chrono::duration<float>(start - last_).count(), kLongestFrame);
-      in_.events = window_->Pump(input_);
-      in_.size = window_->drawableSize();
-      in_.stick = window_->stick();
+      in_.events = display_->Pump(input_);
+      in_.size = display_->drawableSize();
+      in_.stick = display_->stick();
       if (options_.recordFrame) options_.recordFrame(in_, input_);
     }
     last_ = start;
@@ -175,15 +143,15 @@ class WindowLoop {
 
   // F11 full screen, F12 screenshot (after this frame is drawn), F3 debug rays, F2 statistics.
   void DeveloperKeys(const WindowEvents& events) {
-    if (!window_) return;
+    Renderer& renderer = display_->renderer();
     for (KeyCode key : events.keysDown) {
       if (key == KeyCode::F11) {
-        settings_.fullscreen = !window_->fullscreen();
+        settings_.fullscreen = !display_->fullscreen();
         SettingsChanged();
       }
       if (key == KeyCode::F12) screenshotWanted_ = true;
-      if (key == KeyCode::F3) renderer_->SetDebugRays(!renderer_->debugRays());
-      if (key == KeyCode::F2) renderer_->SetMeasuring(showStats_ = !showStats_);
+      if (key == KeyCode::F3) renderer.SetDebugRays(!renderer.debugRays());
+      if (key == KeyCode::F2) renderer.SetMeasuring(showStats_ = !showStats_);
     }
   }
 
@@ -264,13 +232,12 @@ class WindowLoop {
   // A setting changed: the window and the sound follow it, and it is saved.
   void SettingsChanged() {
     ApplyVolumes();
-    if (!window_) return;
-    if (settings_.fullscreen != window_->fullscreen()) {
-      window_->SetFullscreen(settings_.fullscreen);
-      settings_.fullscreen = window_->fullscreen();  // it may have been refused
+    if (settings_.fullscreen != display_->fullscreen()) {
+      display_->SetFullscreen(settings_.fullscreen);
+      settings_.fullscreen = display_->fullscreen();  // it may have been refused
       Log::Write(LogLevel::Info, settings_.fullscreen ? "full screen on" : "full screen off");
     }
-    if (settings_.vsync != vsync_) window_->SetVsync(vsync_ = settings_.vsync);
+    if (settings_.vsync != vsync_) display_->SetVsync(vsync_ = settings_.vsync);
     if (options_.saveSettings) options_.saveSettings(settings_);
   }
 
@@ -332,8 +299,8 @@ class WindowLoop {
 
   // A window size the player settles on (by dragging its border) is kept for the next start.
   void FollowWindowSize() {
-    if (!options_.saveWindowSize || window_->fullscreen()) return;
-    const Vector2 points = window_->windowSize();
+    if (!options_.saveWindowSize || display_->fullscreen()) return;
+    const Vector2 points = display_->windowSize();
     const int w = static_cast<int>(points.x), h = static_cast<int>(points.y);
     const bool inRange = w >= DesktopSettings::kMinSide && h >= DesktopSettings::kMinSide &&
                          w <= DesktopSettings::kMaxSide && h <= DesktopSettings::kMaxSide;
@@ -357,20 +324,19 @@ class WindowLoop {
 
   // The 3-D scene, then the UI with the statistics line when it is on, and the pause panel.
   void Draw() {
-    renderer_->Render(engine_, size_);
     const bool showPanel = menu_.open() || !pause_.focused();
     const PanelView panel = menu_.View(size_, settings_, !pause_.focused());
     UiFrame frame{size_, router_.focusedField(), StatsLine()};
     frame.focusedButton = pause_.paused() ? nullptr : focus_.focused();
     frame.hint = pause_.paused() ? "" : hint_.text();
     frame.panel = showPanel ? &panel : nullptr;
-    ui_->Draw(engine_, frame);
+    display_->Draw(engine_, size_, frame);
   }
 
   std::string StatsLine() const {
     if (!showStats_) return "";
-    const RenderStats& stats = renderer_->stats();
-    return Str("draw calls ", stats.drawCalls, " + ui ", ui_->drawCalls(), "   render ", Ms(stats.renderMs),
+    const RenderStats& stats = display_->renderer().stats();
+    return Str("draw calls ", stats.drawCalls, " + ui ", display_->uiDrawCalls(), "   render ", Ms(stats.renderMs),
                " ms   frame ", Ms(smoothedMs_), " ms   shapes ", stats.drawn, " of ", stats.instances);
   }
 
@@ -378,14 +344,13 @@ class WindowLoop {
   void SaveScreenshot() {
     if (!screenshotWanted_) return;
     screenshotWanted_ = false;
-    std::string path;
-    if (WriteScreenshot(options_.screenshotDir, report_.screenshots + 1, size_, path)) ++report_.screenshots;
+    if (display_->Screenshot(options_.screenshotDir, report_.screenshots + 1, size_)) ++report_.screenshots;
   }
 
   void Measure() {
-    const RenderStats& stats = renderer_->stats();
+    const RenderStats& stats = display_->renderer().stats();
     report_.maxDrawCalls = std::max(report_.maxDrawCalls, stats.drawCalls);
-    report_.maxUiDrawCalls = std::max(report_.maxUiDrawCalls, ui_->drawCalls());
+    report_.maxUiDrawCalls = std::max(report_.maxUiDrawCalls, display_->uiDrawCalls());
     renderMsSum_ += stats.renderMs;
   }
 
@@ -396,7 +361,7 @@ class WindowLoop {
     const int target = engine_.targetFrameRate() > 0 ? std::min(engine_.targetFrameRate(), cap) : cap;
     const auto frameTime = options_.playFrame ? std::chrono::microseconds(static_cast<long long>(seconds_ * 1e6f))
                                               : std::chrono::microseconds(1000000 / std::max(target, 1));
-    std::this_thread::sleep_until(start + frameTime);
+    display_->HoldUntil(start + frameTime);
     const double frameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     frameMsSum_ += frameMs;
     smoothedMs_ += (frameMs - smoothedMs_) * 0.1;
@@ -406,9 +371,7 @@ class WindowLoop {
   ScriptedInput& input_;
   const WindowLoopOptions& options_;
   WindowLoopReport& report_;
-  std::unique_ptr<Window> window_;
-  std::unique_ptr<Renderer> renderer_;
-  std::unique_ptr<ImGuiUi> ui_;
+  std::unique_ptr<Display> display_;
   SdlAudio audio_;
   GamePause pause_;
   PauseMenu menu_;
@@ -435,14 +398,21 @@ class WindowLoop {
 
 bool RunWindowLoop(Engine& engine, ScriptedInput& input, const WindowOptions& windowOptions,
                    const WindowLoopOptions& options, WindowLoopReport& report, std::string& error) {
-  WindowLoop loop(engine, input, options, report);
-  if (!loop.Open(windowOptions, error)) return false;
+  std::unique_ptr<Display> display = OpenWindowDisplay(windowOptions, error);
+  if (!display) return false;
+  WindowLoop loop(engine, input, options, report, std::move(display));
+  loop.Open(windowOptions.vsync);
   loop.Run();
   return true;
 }
 
-void RunHeadlessWindowLoop(Engine& engine, ScriptedInput& input, const WindowLoopOptions& options,
-                           WindowLoopReport& report) {
-  WindowLoop loop(engine, input, options, report);
+bool RunHeadlessWindowLoop(Engine& engine, ScriptedInput& input, const WindowLoopOptions& options,
+                           WindowLoopReport& report, std::string& error) {
+  if (!options.playFrame) {
+    error = "a window loop without a window needs its frames from a recording";
+    return false;
+  }
+  WindowLoop loop(engine, input, options, report, std::make_unique<NullDisplay>());
   loop.Run();
+  return true;
 }

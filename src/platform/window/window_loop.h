@@ -56,7 +56,8 @@ struct WindowLoopReport {
 bool RunWindowLoop(Engine& engine, ScriptedInput& input, const WindowOptions& window,
                    const WindowLoopOptions& options, WindowLoopReport& report, std::string& error);
 
-// The same frames without a window, a renderer or a sound device, their input from
-// `options.playFrame`: a recorded window session played again headless.
-void RunHeadlessWindowLoop(Engine& engine, ScriptedInput& input, const WindowLoopOptions& options,
-                           WindowLoopReport& report);
+// The same frames on the null display (display.h), without a sound device, their input from
+// `options.playFrame`: a recorded window session played again headless. False with `error`, and
+// no frame run, when there is no `playFrame`.
+bool RunHeadlessWindowLoop(Engine& engine, ScriptedInput& input, const WindowLoopOptions& options,
+                           WindowLoopReport& report, std::string& error);
