@@ -5,10 +5,17 @@
 #include <cstdlib>
 #include <new>
 
+#include "app/game_session.h"
+#include "content/game_statics.h"
 #include "floor/coin.h"
 #include "floor/tile_fade.h"
 #include "floor_fixture.h"
+#include "match/game_controller.h"
+#include "match/scene_names.h"
+#include "match/stored_keys.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/prefs/prefs_store.h"
+#include "platform/ui/ui.h"
 
 namespace {
 std::atomic<long> g_allocations{0};
@@ -74,6 +81,32 @@ TEST_F(SteadyFrameTest, ASteadyFrameOfPlayAllocatesNothing) {
   const long before = g_allocations.load();
   Frames(60);
   EXPECT_EQ(g_allocations.load() - before, 0);
+}
+
+// The real game scene, the ad manager and the SDK stand-ins included: a frame of the menu and
+// of the match's first second on level 7 (characters on the flickering start platform, coins
+// turning, the ad manager asking its SDK every frame) allocates nothing.
+TEST(SteadyMatchTest, TheRealSceneAllocatesNothingInTheMenuOrTheMatchsFirstSecond) {
+  ResetGameStatics();
+  PrefsStore::Install(nullptr);
+  Stored::Level.Set(7);
+  {
+    GameSession session(GameSessionOptions{.seed = 1});
+    constexpr float kFrame = 1.0f / 60.0f;
+    auto allocationsOver = [&](int frames) {
+      const long before = g_allocations.load();
+      for (int i = 0; i < frames; ++i) session.Frame(kFrame);
+      return g_allocations.load() - before;
+    };
+    allocationsOver(120);  // the lists of the scene grow to their size
+    EXPECT_EQ(allocationsOver(60), 0) << "in the menu";
+    ASSERT_TRUE(PressButton(SceneName::StartButton));
+    for (int frames = 0; frames < 1200 && !GameController::gameStarted; ++frames) session.Frame(kFrame);
+    ASSERT_TRUE(GameController::gameStarted);
+    session.Frame(kFrame);  // the start platform is claimed: its tiles take materials of their own
+    EXPECT_EQ(allocationsOver(30), 0) << "while the platform flickers under the characters";
+  }
+  ResetGameStatics();
 }
 
 }  // namespace

@@ -338,6 +338,12 @@ void Engine::FlushDestroyed() {
     for (const auto& handle : objects) {
       if (GameObject* o = handle.get()) DeleteObject(o);
     }
+    // The lists get their room back unless a hook has queued more meanwhile, so destroying
+    // again next frame allocates nothing.
+    components.clear();
+    objects.clear();
+    if (pendingDestroyComponents_.empty()) pendingDestroyComponents_.swap(components);
+    if (pendingDestroy_.empty()) pendingDestroy_.swap(objects);
   }
 }
 

@@ -2,8 +2,8 @@
 // next ones fail; a shown ad is watched to the end at once (headless) or put on screen as a
 // placeholder panel (window). Faults also make the next shows fail to display or close early.
 // Every call and every notification is written to the journal, never the key or the unit ids.
-#include <deque>
 #include <optional>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -77,10 +77,12 @@ class DevAdSdk final : public AdSdk {
 
   void DeliverPending() override {
     WatchPanel();
-    // Notices raised while delivering (a reload after a hide) wait for the next delivery.
-    std::deque<Notice> batch;
-    batch.swap(pending_);
-    for (const Notice& notice : batch) Deliver(notice);
+    // Notices raised while delivering (a reload after a hide) wait for the next delivery. The
+    // two lists trade places and keep their room, so a frame with nothing to say allocates nothing.
+    if (pending_.empty() || !delivering_.empty()) return;  // nothing new, or called from a handler
+    delivering_.swap(pending_);
+    for (const Notice& notice : delivering_) Deliver(notice);
+    delivering_.clear();
   }
 
   int shownCount() const override { return shown_; }
@@ -161,7 +163,8 @@ class DevAdSdk final : public AdSdk {
   std::shared_ptr<SdkJournal> journal_;
   Slot slots_[2];
   std::optional<OnScreen> showing_;
-  std::deque<Notice> pending_;
+  std::vector<Notice> pending_;
+  std::vector<Notice> delivering_;
   int shown_ = 0;
 };
 
