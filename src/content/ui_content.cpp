@@ -112,11 +112,11 @@ SceneUi BuildUi(Engine& engine) {
   end->SetActive(false);
 
   // Settings: the button toggles the panel, which slides in on its animator's "on-off". It
-  // hangs under the corner buttons, clear of the title and of SHOP; upright it covers the
-  // title and stops above PLAY.
+  // hangs under the corner buttons, clear of the title and of SHOP; upright it spans the
+  // screen over the title, as tall as what it holds.
   ButtonObject(engine, "SettingsButton", canvas, At({0.0f, 1.0f}, {80, 80}, {60, -50}), "SET");
   GameObject* settings = Panel(engine, "SettingsPanel", canvas, {{0, 1}, {0, 1}, {20, -420}, {320, -160}});
-  Upright(settings, {{0, 0}, {1, 1}, {20, 500}, {-20, -92}});
+  Upright(settings, {{0, 1}, {1, 1}, {20, -362}, {-20, -92}});
   ui.settingsPanel = settings;
   settings->AddComponent<Animator>();
   settings->AddComponent<PanelAnimation>();
