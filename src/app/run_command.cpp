@@ -25,6 +25,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/input/drag_steering.h"
 #include "platform/ui/ui.h"
+#include "platform/core/regular_file.h"
 
 namespace {
 
@@ -150,24 +151,10 @@ constexpr std::streamsize kMaxScriptBytes = 1 << 20;
 
 // The whole text of the script at `path`; false with `error` when it cannot be read.
 bool ReadScript(const std::string& path, std::string& text, std::string& error) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    error = "cannot read " + path + ": it is a directory";
-    return false;
-  }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = "cannot read " + path;
-    return false;
-  }
-  text.assign(static_cast<size_t>(kMaxScriptBytes) + 1, '\0');
-  file.read(text.data(), kMaxScriptBytes + 1);
-  if (file.bad()) {
-    error = "cannot read " + path;
-    return false;
-  }
-  text.resize(static_cast<size_t>(file.gcount()));
-  if (file.gcount() > kMaxScriptBytes) {
+  std::optional<std::string> read = ReadRegularFile(path, error);
+  if (!read) return false;
+  text = std::move(*read);
+  if (static_cast<std::streamsize>(text.size()) > kMaxScriptBytes) {
     error = path + " is too long for a script: at most " + std::to_string(kMaxScriptBytes) + " bytes (1 MiB)";
     return false;
   }

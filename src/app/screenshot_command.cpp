@@ -1,11 +1,13 @@
 // `crumble screenshot`: one view of the game (app/screen_views.h) rendered offscreen (no
 // display needed) into a PNG. It plays on a store in memory, so the player's saved game is not
 // touched.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 
 #include "app/flags.h"
 #include "app/commands.h"
@@ -23,6 +25,7 @@
 #include "platform/render/renderer.h"
 #include "platform/ui/imgui_ui.h"
 #include "platform/window/window.h"
+#include "platform/core/regular_file.h"
 
 namespace {
 constexpr int kStatsFrames = 41;  // their median is reported: one busy moment of the machine does not count
@@ -67,10 +70,11 @@ FlagTable ScreenshotFlags(ScreenshotOptions& o) {
 // Whether `path` can be written, found out before any work is done; leaves no file behind.
 bool Writable(const std::string& path) {
   std::error_code ec;
-  const bool existed = std::filesystem::exists(path, ec);
-  if (std::filesystem::is_directory(path, ec)) return false;
-  { std::ofstream probe(path, std::ios::app | std::ios::binary);
-    if (!probe) return false; }
+  const bool existed = std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+  std::string error;
+  const int probe = OpenRegularFile(path, O_WRONLY | O_CREAT | O_APPEND, error);
+  if (probe < 0) return false;
+  close(probe);
   if (!existed) std::filesystem::remove(path, ec);
   return true;
 }

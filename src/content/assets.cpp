@@ -1,9 +1,9 @@
 #include "content/assets.h"
 
-#include <fstream>
 #include <sstream>
 
 #include "platform/resources/asset_root.h"
+#include "platform/core/regular_file.h"
 
 std::string AssetPath(const std::string& relative) {
   return AssetRoot() + "/" + relative;
@@ -11,9 +11,8 @@ std::string AssetPath(const std::string& relative) {
 
 std::string ReadAssetText(const std::string& relative) {
   const std::string path = AssetPath(relative);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ContentError(path + ": cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::string error;
+  std::optional<std::string> text = ReadRegularFile(path, error);
+  if (!text) throw ContentError(error);
+  return std::move(*text);
 }

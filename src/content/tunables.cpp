@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
-#include <fstream>
+#include <filesystem>
 #include <sstream>
 #include <toml++/toml.h>
 #include <utility>
@@ -10,6 +10,7 @@
 
 #include "content/assets.h"
 #include "platform/core/log.h"
+#include "platform/core/regular_file.h"
 
 struct Tunables::Value {
   std::variant<double, int64_t, bool, std::vector<int64_t>> v;
@@ -105,10 +106,15 @@ const T* Find(const std::map<std::string, Tunables::Value>& values, std::string_
 
 Tunables Tunables::Load(const std::string& file) {
   const std::string path = AssetPath("tunables/" + file + ".toml");
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  Tunables t = FromText(text.str(), path, file);
+  // A missing file gives the declared defaults; anything else that cannot be read stops the start.
+  std::error_code ec;
+  std::string text, error;
+  if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+    const std::optional<std::string> read = ReadRegularFile(path, error);
+    if (!read) throw ContentError(error);
+    text = *read;
+  }
+  Tunables t = FromText(text, path, file);
   if (const auto overrides = Overrides().find(file); overrides != Overrides().end()) {
     auto values = std::make_shared<Values>(*t.values_);
     for (const auto& [key, value] : overrides->second) (*values)[key] = value;

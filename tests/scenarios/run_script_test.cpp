@@ -135,9 +135,9 @@ TEST(RunScriptTest, AScriptThatCannotBeReadIsAFailure) {
     std::string path;
     const char* message;
   } cases[] = {
-      {"/nonexistent/script.txt", "cannot read /nonexistent/script.txt"},
-      {testing::TempDir(), "it is a directory"},
-      {"/dev/zero", "too long for a script: at most 1048576 bytes"},
+      {"/nonexistent/script.txt", "/nonexistent/script.txt: cannot be read"},
+      {testing::TempDir(), "is a directory, not a regular file"},
+      {"/dev/zero", "/dev/zero is a device, not a regular file"},
       {big, "too long for a script"},
   };
   for (const auto& c : cases) {

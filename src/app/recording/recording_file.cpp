@@ -1,10 +1,15 @@
 #include "app/recording/recording_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <sstream>
 
 #include "content/assets.h"
+#include "platform/core/regular_file.h"
 
 namespace {
 using nlohmann::json;
@@ -223,6 +228,10 @@ std::string BuildFingerprint() {
 
 bool RecordingWriter::Open(const std::string& path, const RecordingHeader& header, std::string& error) {
   path_ = path;
+  // Only a regular file is written over: a FIFO there would hold the open forever.
+  const int probe = OpenRegularFile(path, O_WRONLY | O_CREAT, error);
+  if (probe < 0) return false;
+  close(probe);
   out_.open(path, std::ios::out | std::ios::trunc);
   if (!out_) {
     error = path + " cannot be written";
@@ -256,11 +265,9 @@ bool RecordingWriter::Finish(const nlohmann::json& end, std::string& error) {
 }
 
 bool ReadRecording(const std::string& path, Recording& recording, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = path + ": cannot be read";
-    return false;
-  }
+  const std::optional<std::string> contents = ReadRegularFile(path, error);
+  if (!contents) return false;
+  std::istringstream in(*contents);
   recording = {};
   int lineNumber = 0;
   bool ended = false;

@@ -1,7 +1,8 @@
 #include "app/report/match_log.h"
+#include "platform/core/regular_file.h"
 
 #include <cstdint>
-#include <fstream>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -57,11 +58,9 @@ std::optional<int> OptionalInt(const json& value) {
 }  // namespace
 
 bool ReadMatchLog(const std::string& path, std::vector<LoggedMatch>& matches, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = path + ": cannot be read";
-    return false;
-  }
+  const std::optional<std::string> contents = ReadRegularFile(path, error);
+  if (!contents) return false;
+  std::istringstream in(*contents);
   int lineNumber = 0;
   for (std::string line; std::getline(in, line);) {
     ++lineNumber;

@@ -17,6 +17,7 @@
 #include "app/report/headless_browser.h"
 #include "app/report/match_log.h"
 #include "app/report/report_page.h"
+#include "platform/core/regular_file.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -41,12 +42,10 @@ FlagTable ReportFlags(ReportOptions& o, bool& noPng) {
 }
 
 bool ReadFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  text = buffer.str();
-  return !in.bad();
+  std::string error;
+  std::optional<std::string> read = ReadRegularFile(path, error);
+  if (read) text = std::move(*read);
+  return read.has_value();
 }
 
 // Written beside its place and renamed into it, so a reader never sees half a file.

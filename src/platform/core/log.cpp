@@ -1,4 +1,5 @@
 #include "platform/core/log.h"
+#include "platform/core/regular_file.h"
 
 #include <cstdio>
 #include <ctime>
@@ -83,9 +84,10 @@ LogLevel Log::stderrLevel() { return State().stderrLevel; }
 
 bool Log::OpenFile(const std::string& path, LogLevel level) {
   CloseFile();
-  std::FILE* f = std::fopen(path.c_str(), "a");
+  std::string error;
+  std::FILE* f = AppendRegularFile(path, error);
   if (!f) {
-    std::fprintf(stderr, "[warning] cannot open the log file %s\n", path.c_str());
+    std::fprintf(stderr, "[warning] cannot open the log file: %s\n", error.c_str());
     return false;
   }
   State().file = f;

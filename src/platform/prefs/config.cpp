@@ -1,8 +1,9 @@
 #include "platform/prefs/config.h"
+#include "platform/core/regular_file.h"
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
 namespace {
 std::string Trim(const std::string& text) {
@@ -52,11 +53,13 @@ bool ParseValue(const std::string& raw, std::string& value) {
 }  // namespace
 
 std::optional<Config> Config::Load(const std::string& path, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = "cannot read the config file " + path;
+  std::string readError;
+  const std::optional<std::string> contents = ReadRegularFile(path, readError);
+  if (!contents) {
+    error = "cannot read the config file: " + readError;
     return std::nullopt;
   }
+  std::istringstream in(*contents);
   Config config;
   config.path_ = path;
   std::string section;

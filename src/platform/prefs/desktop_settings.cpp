@@ -13,6 +13,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/write_all.h"
+#include "platform/core/regular_file.h"
 
 namespace fs = std::filesystem;
 
@@ -112,13 +113,14 @@ DesktopSettings DesktopSettingsFile::Load() const {
   DesktopSettings settings;
   if (path_.empty()) return settings;
   std::error_code ec;
-  if (!fs::exists(path_, ec) && !ec) return settings;  // first start
-  std::ifstream in(path_, std::ios::binary);
-  if (ec || !in || fs::is_directory(path_, ec)) {
-    Log::Write(LogLevel::Warning, Str(path_, ": cannot be read (", ec ? ec.message() : std::strerror(errno),
-                                      "); using the default desktop settings"));
+  if (!fs::exists(fs::symlink_status(path_, ec))) return settings;  // first start
+  std::string error;
+  const std::optional<std::string> contents = ReadRegularFile(path_, error);
+  if (!contents) {
+    Log::Write(LogLevel::Warning, Str(error, "; using the default desktop settings"));
     return settings;
   }
+  std::istringstream in(*contents);
   std::string raw;
   for (int line = 1; std::getline(in, raw); ++line) {
     const std::string text = Trim(raw.substr(0, raw.find('#')));
@@ -155,6 +157,12 @@ bool DesktopSettingsFile::Save(const DesktopSettings& settings) const {
   if (path_.empty()) return false;
   const fs::path target = path_;
   std::error_code ec;
+  // The file is replaced whole; whatever else stands at its path (a FIFO, a folder) stays.
+  const fs::file_status status = fs::status(target, ec);
+  if (fs::exists(status) && !fs::is_regular_file(status)) {
+    Log::Write(LogLevel::Warning, Str(path_, " is not a regular file; the change holds until the game ends"));
+    return false;
+  }
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
   const std::string temp = path_ + ".tmp";
   const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

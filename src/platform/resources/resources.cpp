@@ -2,12 +2,12 @@
 
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
 
 #include "platform/core/log.h"
 #include "platform/resources/asset_root.h"
+#include "platform/core/regular_file.h"
 
 namespace {
 // The assets folder's "resources", found as every other asset is.
@@ -45,8 +45,10 @@ std::vector<std::string> Words(const std::string& text) {
 
 // Reads `path`: its class name and its record lines. Throws ResourceError.
 ResourceFile ReadFile(const std::string& path, std::string& className, int& classLine) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ResourceError(path + ": cannot be read");
+  std::string error;
+  const std::optional<std::string> contents = ReadRegularFile(path, error);
+  if (!contents) throw ResourceError(error);
+  std::istringstream in(*contents);
   ResourceFile file{path, {}};
   int number = 0;
   for (std::string text; std::getline(in, text);) {

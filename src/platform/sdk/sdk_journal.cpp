@@ -7,6 +7,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/regular_file.h"
 
 SdkJournal::SdkJournal(std::string path) : path_(std::move(path)) {}
 
@@ -22,11 +23,13 @@ void SdkJournal::Write(const std::string& sdk, const std::string& call, const Fi
   }
   lines_.push_back(line.dump());
   if (path_.empty()) return;
-  std::ofstream out(path_, std::ios::app);
-  out << lines_.back() << '\n';
-  out.flush();
-  if (!out && !warned_) {
+  std::string error;
+  std::FILE* out = AppendRegularFile(path_, error);
+  const std::string text = lines_.back() + '\n';
+  bool written = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  if (out && std::fclose(out) != 0) written = false;
+  if (!written && !warned_) {
     warned_ = true;
-    Log::Write(LogLevel::Warning, "cannot write the SDK record " + path_ + "; keeping it in memory only");
+    Log::Write(LogLevel::Error, "cannot write the SDK record: " + (out ? path_ : error) + "; keeping it in memory only");
   }
 }
