@@ -3,6 +3,7 @@
 #include "platform/prefs/desktop_settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -110,15 +111,27 @@ TEST(DesktopSettingsTest, SavingCreatesTheFolderAndReadsBackTheSameSettings) {
   EXPECT_FALSE(std::filesystem::exists(file.path() + ".tmp"));
 }
 
+// The temporary file cannot be made: a folder in its place, or a FIFO, which a plain open would
+// wait on for ever.
 TEST(DesktopSettingsTest, AFailedSaveWarnsAndKeepsTheOldFile) {
-  TempDir dir;
-  const DesktopSettingsFile file(dir / "settings.conf");
-  ASSERT_TRUE(file.Save(DesktopSettings{.musicVolume = 5}));
-  std::filesystem::create_directory(file.path() + ".tmp");  // the temporary file cannot be made
-  LogCapture log;
-  EXPECT_FALSE(file.Save(DesktopSettings{.musicVolume = 6}));
-  EXPECT_EQ(log.lines().size(), 1u);
-  EXPECT_EQ(file.Load().musicVolume, 5);
+  for (const bool fifo : {false, true}) {
+    SCOPED_TRACE(fifo ? "a FIFO" : "a folder");
+    TempDir dir;
+    const DesktopSettingsFile file(dir / "settings.conf");
+    ASSERT_TRUE(file.Save(DesktopSettings{.musicVolume = 5}));
+    const std::string temp = file.path() + ".tmp";
+    if (fifo) {
+      ASSERT_EQ(mkfifo(temp.c_str(), 0644), 0);
+    } else {
+      std::filesystem::create_directory(temp);
+    }
+    LogCapture log;
+    EXPECT_FALSE(file.Save(DesktopSettings{.musicVolume = 6}));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines().front().text.find(temp), std::string::npos) << log.lines().front().text;
+    EXPECT_EQ(file.Load().musicVolume, 5);
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(temp)));
+  }
 }
 
 struct PathCase {

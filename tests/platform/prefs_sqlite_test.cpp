@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
 #include <random>
 #include <regex>
 #include <set>
@@ -324,21 +325,50 @@ TEST_F(SqlitePrefsTest, AStoreThePlayerCannotWriteIsAnErrorAndStaysAsItWas) {
   }
 }
 
-// A read-only -shm left by an older build is named, and left where it is.
-TEST_F(SqlitePrefsTest, AReadOnlyCompanionFileIsNamedAndLeftAlone) {
-  OpenStore()->Set("Coin", 5);
-  std::ofstream(StorePath() + "-shm") << "";
-  fs::permissions(StorePath() + "-shm", fs::perms::owner_read | fs::perms::others_read);
-  fs::permissions(StorePath(), fs::perms::all);
-  fs::permissions(dir_.path(), fs::perms::all);
-  {
-    AsPlayer player;
-    const auto opened = SqlitePrefsStore::Open(StorePath());
-    EXPECT_FALSE(opened.store);
-    EXPECT_NE(opened.error.find(StorePath() + "-shm cannot be written"), std::string::npos) << opened.error;
+// A read-only companion file (an empty -wal, a -wal holding commits, a -shm left by an older
+// build) is named, and the folder stays as it was: the same files, the same bytes, none new.
+TEST_F(SqlitePrefsTest, AReadOnlyCompanionFileIsNamedAndNothingChangesBesideIt) {
+  const struct Case {
+    const char* name;
+    const char* readOnly;  // the suffix of the read-only file
+    bool commits;          // the -wal holds commits not yet copied into the store
+  } cases[] = {
+      {"empty -wal", "-wal", false},
+      {"-wal holding commits", "-wal", true},
+      {"-shm", "-shm", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_.path());
+    fs::create_directory(dir_.path());
+    std::map<std::string, std::string> files;
+    {
+      auto store = OpenStore();
+      store->Set("Coin", 5);
+      if (c.commits) files["-wal"] = ReadFile(StorePath() + "-wal");  // taken while the store is open
+      files[""] = ReadFile(StorePath());
+    }
+    fs::remove(StorePath() + "-wal");
+    fs::remove(StorePath() + "-shm");
+    if (!files.count(c.readOnly)) files[c.readOnly] = "";
+    for (const auto& [suffix, bytes] : files) WriteFile(StorePath() + suffix, bytes);
+    ASSERT_TRUE(!c.commits || files["-wal"].size() > 0);
+    fs::permissions(StorePath() + c.readOnly, fs::perms::owner_read | fs::perms::others_read);
+    fs::permissions(StorePath(), fs::perms::all);
+    fs::permissions(dir_.path(), fs::perms::all);
+    {
+      AsPlayer player;
+      const auto opened = SqlitePrefsStore::Open(StorePath());
+      EXPECT_FALSE(opened.store);
+      EXPECT_NE(opened.error.find(StorePath() + c.readOnly + " cannot be written"), std::string::npos) << opened.error;
+    }
+    fs::permissions(dir_.path(), fs::perms::owner_all);
+    std::map<std::string, std::string> after;
+    for (const auto& entry : fs::directory_iterator(dir_.path())) {
+      after[entry.path().string().substr(StorePath().size())] = ReadFile(entry.path());
+    }
+    EXPECT_EQ(after, files);
   }
-  fs::permissions(dir_.path(), fs::perms::owner_all);
-  EXPECT_TRUE(fs::exists(StorePath() + "-shm"));
 }
 
 // A dangling prefs.db link is the player's: a create through it that fails leaves it there.

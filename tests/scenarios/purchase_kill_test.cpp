@@ -1,6 +1,6 @@
 // A buying session killed at random moments leaves every purchase stored whole or not at all:
 // the store after each kill is the store of a run that stopped between two acts.
-// CRUMBLE_PURCHASE_KILLS sets the number of kills (default 30).
+// CRUMBLE_PURCHASE_KILLS sets the number of kills (default 300, about 20 s).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -95,7 +95,7 @@ class BuyingRun {
 
 TEST(PurchaseKillTest, AKilledBuyingSessionLeavesEachPurchaseWholeOrAbsent) {
   const char* wanted = std::getenv("CRUMBLE_PURCHASE_KILLS");
-  const int kills = wanted ? std::atoi(wanted) : 30;
+  const int kills = wanted ? std::atoi(wanted) : 300;
   const fs::path root = fs::path(testing::TempDir()) / ("purchase_kill_" + std::to_string(getpid()));
   const fs::path start = root / "start", dir = root / "run";
   fs::remove_all(root);

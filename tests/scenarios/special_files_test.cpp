@@ -50,21 +50,32 @@ struct OpenedFile {
   const char* file;     // where it lies, under the test's folder
   const char* command;  // after `crumble`; DIR is the test's folder
   bool needed;          // the command cannot do without it: it fails
+  bool renamedOver = false;  // written beside and renamed into place: a link there is replaced
 };
 
 TEST(SpecialFilesTest, NoFileTheGameOpensCanHoldItUpAndEachRefusalIsNamed) {
   const fs::path root = fs::path("/tmp") / ("crumble_special_" + std::to_string(getpid()));
   const std::string script = "dump\n";
+  // A short match for the report to read (it counts as stuck, but its line is whole).
+  const RunResult simulated = RunCrumble("simulate --matches 1 --max-seconds 5 --json");
+  ASSERT_NE(simulated.out.find("\"match\":1"), std::string::npos) << simulated.err;
   const OpenedFile files[] = {
       {"data/crumble.log", "prefs list --data-dir DIR/data", false},
       {"data/crumble.log", "run DIR/script.txt --persist --data-dir DIR/data", false},
       {"data/ads.jsonl", "run DIR/script.txt --persist --data-dir DIR/data", false},
       {"data/analytics.jsonl", "simulate --persist --matches 1 --max-seconds 5 --data-dir DIR/data", false},
       {"data/prefs.db", "prefs list --data-dir DIR/data", true},
+      {"data/prefs.db-wal", "prefs list --data-dir DIR/data", true},
+      {"data/prefs.db-shm", "prefs list --data-dir DIR/data", true},
       {"config.toml", "prefs list --config DIR/config.toml --data-dir DIR/data", true},
       {"config.toml", "simulate --matches 1 --max-seconds 5 --config DIR/config.toml", true},
       {"script.txt", "run DIR/script.txt", true},
       {"recording.jsonl", "replay DIR/recording.jsonl", true},
+      {"recording.jsonl", "play --frames 3 --record DIR/recording.jsonl --data-dir DIR/data", true},
+      {"matches.jsonl", "report DIR/matches.jsonl --out DIR/report --no-png", true},
+      {"report/report.html", "report DIR/matches.jsonl --out DIR/report --no-png", true, true},
+      {"report/report.html.partial", "report DIR/matches.jsonl --out DIR/report --no-png", true},
+      {"shot.png", "screenshot --view menu --size 320x320 --out DIR/shot.png", true},
       {"xdg/crumble/settings.conf", "play --frames 3 --data-dir DIR/data", false},
   };
   for (const OpenedFile& f : files) {
@@ -73,6 +84,7 @@ TEST(SpecialFilesTest, NoFileTheGameOpensCanHoldItUpAndEachRefusalIsNamed) {
       fs::remove_all(root);
       fs::create_directories(root / "data");
       if (std::string(f.file) != "script.txt") std::ofstream(root / "script.txt") << script;
+      if (std::string(f.file) != "matches.jsonl") std::ofstream(root / "matches.jsonl") << simulated.out;
       Make(kind, root / f.file);
       std::string command = f.command;
       for (size_t at; (at = command.find("DIR")) != std::string::npos;) command.replace(at, 3, root.string());
@@ -81,7 +93,7 @@ TEST(SpecialFilesTest, NoFileTheGameOpensCanHoldItUpAndEachRefusalIsNamed) {
                                      " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 60 " +
                                      CRUMBLE_BINARY + " " + command + " </dev/null >/dev/null");
       EXPECT_NE(run.exitCode, 124) << "it waited";
-      if (f.needed) EXPECT_NE(run.exitCode, 0) << run.err;
+      if (f.needed && !(f.renamedOver && kind == Kind::DanglingLink)) EXPECT_NE(run.exitCode, 0) << run.err;
       if (kind != Kind::DanglingLink) {
         EXPECT_NE(run.err.find((root / f.file).string()), std::string::npos) << run.err;
       }

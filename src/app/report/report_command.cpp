@@ -3,10 +3,14 @@
 // the page itself) and a text summary on stdout. The matches are grouped by the configuration
 // that played them: one configuration's lines from several files (the shards of a run) are one
 // series, and two configurations are two series compared side by side.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "app/commands.h"
@@ -18,6 +22,7 @@
 #include "app/report/match_log.h"
 #include "app/report/report_page.h"
 #include "platform/core/regular_file.h"
+#include "platform/core/write_all.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -48,21 +53,25 @@ bool ReadFile(const std::string& path, std::string& text) {
   return read.has_value();
 }
 
-// Written beside its place and renamed into it, so a reader never sees half a file.
+// Written beside its place and renamed into it, so a reader never sees half a file. Something
+// other than a regular file at either name (a FIFO, a folder) is named and left as it is.
 bool WriteFile(const fs::path& path, const std::string& bytes, std::string& error) {
-  const fs::path temporary = path.string() + ".partial";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    out.close();
-    if (!out) {
-      error = path.string() + " cannot be written";
-      std::error_code ignored;
-      fs::remove(temporary, ignored);
-      return false;
-    }
-  }
+  const std::string temporary = path.string() + ".partial";
   std::error_code ec;
+  if (auto refused = NotARegularFile(path.string())) {
+    error = *refused;
+    return false;
+  }
+  const int fd = OpenRegularFile(temporary, O_WRONLY | O_CREAT | O_TRUNC, error);
+  if (fd < 0) return false;
+  bool written = WriteAll(fd, bytes);
+  const int why = errno;
+  if (close(fd) != 0) written = false;
+  if (!written) {
+    error = path.string() + " cannot be written (" + std::strerror(why) + ")";
+    fs::remove(temporary, ec);
+    return false;
+  }
   fs::rename(temporary, path, ec);
   if (ec) error = path.string() + " cannot be written: " + ec.message();
   return !ec;

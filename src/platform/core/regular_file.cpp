@@ -66,6 +66,12 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::string&
   return contents;
 }
 
+std::optional<std::string> NotARegularFile(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return std::nullopt;
+  return NotRegular(path, info.st_mode);
+}
+
 std::FILE* AppendRegularFile(const std::string& path, std::string& error) {
   const int fd = OpenRegularFile(path, O_WRONLY | O_CREAT | O_APPEND, error);
   if (fd < 0) return nullptr;

@@ -16,5 +16,9 @@ int OpenRegularFile(const std::string& path, int flags, std::string& error);
 // The whole of `path`, or nullopt with `error` as above.
 std::optional<std::string> ReadRegularFile(const std::string& path, std::string& error);
 
+// "PATH is a FIFO, not a regular file" when something other than a regular file is at `path`
+// (a symbolic link is followed); nullopt when it is a regular file or nothing is there.
+std::optional<std::string> NotARegularFile(const std::string& path);
+
 // `path` opened to append to (created when missing), or nullptr with `error` as above.
 std::FILE* AppendRegularFile(const std::string& path, std::string& error);

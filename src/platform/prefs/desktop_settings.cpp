@@ -165,10 +165,15 @@ bool DesktopSettingsFile::Save(const DesktopSettings& settings) const {
   }
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
   const std::string temp = path_ + ".tmp";
-  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  bool ok = fd >= 0 && WriteAll(fd, Format(settings)) && fsync(fd) == 0;
+  std::string refused;
+  const int fd = OpenRegularFile(temp, O_WRONLY | O_CREAT | O_TRUNC, refused);
+  if (fd < 0) {
+    Log::Write(LogLevel::Warning, Str(refused, "; the change holds until the game ends"));
+    return false;
+  }
+  bool ok = WriteAll(fd, Format(settings)) && fsync(fd) == 0;
   const int writeErrno = errno;
-  if (fd >= 0 && close(fd) != 0) ok = false;
+  if (close(fd) != 0) ok = false;
   if (ok && std::rename(temp.c_str(), path_.c_str()) != 0) ok = false;
   if (!ok) {
     Log::Write(LogLevel::Warning, Str(path_, ": cannot be written (", std::strerror(errno ? errno : writeErrno),

@@ -66,6 +66,9 @@ std::string SqliteFailure(sqlite3* db) {
 
 SqlitePrefsStore::OpenResult SqlitePrefsStore::Open(const std::string& path) {
   using Kind = StoreFileCheck::Kind;
+  if (const auto problem = UnwritableStorePart(path)) {
+    return {nullptr, "cannot open the stored settings " + path + ": " + *problem};
+  }
   const StoreFileCheck check = CheckStoreFile(path, kSchemaVersion);
   switch (check.kind) {
     case Kind::Newer:
@@ -87,9 +90,6 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::Open(const std::string& path) {
       break;
   }
 
-  if (const auto problem = UnwritableStorePart(path)) {
-    return {nullptr, "cannot open the stored settings " + path + ": " + *problem};
-  }
   const std::array<bool, 3> present = StoreFilesPresent(path);
   const bool existed = present[0];
   sqlite3* db = nullptr;

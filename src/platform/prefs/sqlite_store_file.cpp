@@ -1,4 +1,5 @@
 #include "platform/prefs/sqlite_store_file.h"
+#include "platform/core/regular_file.h"
 
 #include <sqlite3.h>
 
@@ -197,6 +198,8 @@ std::optional<std::string> UnwritableStorePart(const std::string& path) {
     const std::string file = path + kStoreFileSuffixes[i];
     // A dangling link is no file to write yet; creating through it is tried later.
     if (!present[i] || fs::status(file, ec).type() == fs::file_type::not_found) continue;
+    // SQLite would take a FIFO or a socket for its log or index, and delete it on closing.
+    if (auto problem = NotARegularFile(file)) return problem;
     if (auto problem = unwritable(file)) return problem;
   }
   fs::path folder = fs::path(path).parent_path();

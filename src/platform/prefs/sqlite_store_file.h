@@ -36,7 +36,9 @@ inline constexpr std::array<const char*, 3> kStoreFileSuffixes{"", "-wal", "-shm
 std::array<bool, 3> StoreFilesPresent(const std::string& path);
 
 // Names the first part of the store this process cannot write, and why: the folder of `path`
-// (it must take new -wal and -shm files) or one of the store's files that is there. Nullopt when
-// everything can be written. SQLite would open an unwritable store read-only and leave a
-// read-only -shm beside it that breaks every write once the permissions are put right.
+// (it must take new -wal and -shm files) or one of the store's files that is there, unwritable
+// or not a regular file. Nullopt when everything can be written. SQLite would open an
+// unwritable store read-only and leave a read-only -shm beside it that breaks every write once
+// the permissions are put right. Reads nothing: asked before the store is looked at, as even a
+// read-only look through a -wal leaves a new -shm beside it.
 std::optional<std::string> UnwritableStorePart(const std::string& path);
