@@ -3,7 +3,7 @@
 # pause menu and Resume closes it; losing the focus shows the dimmed "Paused" panel; F11 twice
 # goes full screen and back, with F12 screenshots of each size; the arrow keys steer the player
 # in a match; a volume set in the menu survives a restart, and so does a window size the player
-# gives the window; Quit to desktop exits with 0. Every
+# gives the window; a window resized to a sliver runs on; Quit to desktop exits with 0. Every
 # wait is for a condition: a line in the game's log, a window size, a file's content, an exit.
 set -u
 crumble=$1
@@ -150,5 +150,14 @@ expect_line "pause menu open" key Escape
 key Down Return Right  # from the saved 90 up to 100
 wait_for "music_volume = 100 in the settings file" grep -q '^music_volume = 100$' "$settings"
 expect_line "pause menu closed" key Escape Escape
+# A sliver of a window keeps running and draws what fits, the menu and the pause panel alike.
+xdotool windowsize "$wid" 100 800
+wait_for "a 100x800 window" geometry_is 100x800
+shot=$(screenshot)
+[ "$(size_of "$shot")" = "100x800" ] || fail "screenshot of the sliver is $(size_of "$shot")"
+expect_line "pause menu open" key Escape
+shot=$(screenshot)
+expect_line "pause menu closed" key Escape
+grep -qi "gl error" "$log" "$data/err" && fail "a GL error in a sliver of a window"
 quit_game
-echo "PASS: pause and resume, dimmed Paused in the background, F11 there and back, keys steer, volume and size kept, quit exits 0"
+echo "PASS: pause and resume, dimmed Paused in the background, F11 there and back, keys steer, volume and size kept, a sliver of a window runs on, quit exits 0"

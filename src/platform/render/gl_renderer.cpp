@@ -7,6 +7,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/physics/physics.h"
 #include "platform/render/frustum.h"
 #include "platform/render/gl_program.h"
@@ -121,6 +122,7 @@ class GlRenderer final : public Renderer {
   RenderStats stats_;
   bool debugRays_ = false;
   bool measuring_ = false;
+  bool glErrorLogged_ = false;  // the first GL error of a frame is logged, once a run
 };
 
 bool GlRenderer::Init(std::string& error) {
@@ -601,6 +603,10 @@ void GlRenderer::Render(const Engine& engine, const Vector2& size) {
   }
   glBindVertexArray(0);
   glUseProgram(0);
+  if (const GLenum error = glGetError(); error != GL_NO_ERROR && !glErrorLogged_) {
+    glErrorLogged_ = true;
+    Log::Write(LogLevel::Warning, Str("GL error ", static_cast<unsigned>(error), " drawing a ", size.x, "x", size.y, " frame"));
+  }
   if (measuring_) glFinish();
   stats_.renderMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
