@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "app/report/report_text.h"
 #include "bots/inteligence_level.h"
@@ -302,7 +301,7 @@ std::string SummaryText(const BalanceStats& stats, const std::vector<Figure>& fi
     for (const auto& row : rows) {
       for (size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], Shown(row[i]));
     }
-    text += "\n" + figure.title + " (" + figure.yTitle + "):\n";
+    text += "\n" + figure.title + ", " + figure.yTitle + ":\n";
     for (const auto& row : rows) {
       std::string line = " ";
       for (size_t i = 0; i < row.size(); ++i) line += " " + Pad(row[i], widths[i] + 1);

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <exception>
 
 #include "app/report/report_text.h"

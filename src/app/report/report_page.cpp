@@ -1,8 +1,5 @@
 #include "app/report/report_page.h"
 
-#include <algorithm>
-#include <cstdio>
-
 #include <nlohmann/json.hpp>
 
 #include "app/report/report_text.h"
@@ -15,8 +12,6 @@ constexpr int kChartHeight = 400;
 const char* const kColours[] = {"#3366cc", "#dc3912", "#ff9900", "#109618", "#990099", "#0099c6", "#dd4477", "#66aa00"};
 
 std::string Colour(size_t i) { return kColours[i % (sizeof kColours / sizeof *kColours)]; }
-
-
 
 // JSON inside a <script>: "</" would end the script.
 std::string ScriptJson(const json& value) {
