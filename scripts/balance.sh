@@ -16,10 +16,12 @@
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 crumble=${CRUMBLE:-$root/build/default/crumble}
+help() { sed -n '/^# usage:/,/^# CRUMBLE/p' "$0" | sed 's/^# \{0,1\}//'; }
 usage() {
-  sed -n '/^# usage:/,/^# CRUMBLE/p' "$0" | sed 's/^# \{0,1\}//' >&2
+  help >&2
   exit 2
 }
+case "${1:-}" in -h|--help) help; exit 0 ;; esac
 matches=200
 out=balance-report
 case "${1:-}" in --*|"") ;; *) matches=$1; shift ;; esac
@@ -33,17 +35,20 @@ passed=""
 # Every value passed on is quoted for the shell, so it reaches crumble as one word.
 quote() { printf "'%s'" "$(printf '%s' "$1" | sed "s/'/'\\\\''/g")"; }
 while [ $# -gt 0 ]; do
-  [ $# -ge 2 ] || case "$1" in --hold-level) ;; *) echo "balance.sh: $1 takes a value" >&2; usage ;; esac
   case "$1" in
-    --player) builds=$2; shift 2 ;;
-    --difficulty) difficulties=$2; shift 2 ;;
-    --pilot) pilots=$2; shift 2 ;;
-    --seed) seed=$2; shift 2 ;;
-    --hold-level) passed="$passed --hold-level"; shift ;;
-    --jobs|--set|--pref|--sweep|--level|--frames-per-second|--max-seconds)
-      passed="$passed $1 $(quote "$2")"; shift 2 ;;
+    --hold-level) passed="$passed --hold-level"; shift; continue ;;
+    --player|--difficulty|--pilot|--seed|--jobs|--set|--pref|--sweep|--level|--frames-per-second|--max-seconds)
+      [ $# -ge 2 ] || { echo "balance.sh: $1 takes a value" >&2; usage; } ;;
     *) echo "balance.sh: unknown option $1" >&2; usage ;;
   esac
+  case "$1" in
+    --player) builds=$2 ;;
+    --difficulty) difficulties=$2 ;;
+    --pilot) pilots=$2 ;;
+    --seed) seed=$2 ;;
+    *) passed="$passed $1 $(quote "$2")" ;;
+  esac
+  shift 2
 done
 
 mkdir -p "$out/runs"
