@@ -10,7 +10,10 @@
 //
 // A routine belongs to the behaviour that started it and is dropped when that behaviour goes.
 #include <coroutine>
+#include <cstddef>
 #include <exception>
+
+#include "platform/core/recycling.h"
 
 struct WaitForSeconds {  // frame time: stands still at time scale 0
   float seconds;
@@ -28,6 +31,10 @@ class Routine {
     WaitKind kind = WaitKind::None;
     float remaining = 0.0f;
     std::exception_ptr error;
+
+    // Frames are recycled: a match starts one for every tile that sinks.
+    static void* operator new(std::size_t size) { return TakeRecycledBlock(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { GiveBackBlock(frame, size); }
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_never initial_suspend() noexcept { return {}; }

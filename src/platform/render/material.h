@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/core/math.h"
+#include "platform/core/recycling.h"
 
 class Material {
  public:
@@ -40,8 +41,10 @@ class Material {
  private:
   std::string name_;
   Color color_{1.0f};
-  std::map<std::string, int, std::less<>> ints_;
-  std::set<std::string, std::less<>> keywords_;
+  // Recycled nodes: a tile's own material gets its properties when it is claimed, and gives
+  // them back when the tile goes.
+  std::map<std::string, int, std::less<>, RecyclingAllocator<std::pair<const std::string, int>>> ints_;
+  std::set<std::string, std::less<>, RecyclingAllocator<std::string>> keywords_;
   int renderQueue_ = -1;
   std::string texture_;
 };

@@ -12,6 +12,7 @@ void MeshRenderer::SetSharedMaterial(MaterialRef material) {
 }
 
 Material& MeshRenderer::material() {
-  if (!instance_) instance_ = std::make_shared<Material>(shared_ ? *shared_ : Material());
+  // Recycled: tiles take their own instance when claimed and give it back when they go.
+  if (!instance_) instance_ = std::allocate_shared<Material>(RecyclingAllocator<Material>(), shared_ ? *shared_ : Material());
   return *instance_;
 }
