@@ -12,6 +12,11 @@
 void Bot::Start() {
   currentCol.clear();
   counters.clear();
+  // Room for the tiles a bot has in hand at once, so the match does not grow the lists.
+  constexpr size_t kTilesInHand = 32;
+  currentCol.reserve(kTilesInHand);
+  counters.reserve(kTilesInHand);
+  DestroyableObject.reserve(kTilesInHand);
   rb = GetComponent<Rigidbody>();
   animator = GetComponent<Animator>();
 

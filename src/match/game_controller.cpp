@@ -41,6 +41,7 @@ void GameController::Start() {
 
   stats.clear();
   Standings::eliminations.clear();
+  Standings::eliminations.reserve(kCharacterCount);  // an elimination allocates nothing
   Standings::matchCoins = 0;
   MatchEvents::Clear();
 

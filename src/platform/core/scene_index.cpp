@@ -79,8 +79,10 @@ void SceneIndex::Tidy(Bucket& bucket, Slot slotOf) {
     bucket.gone = 0;
   }
   if (!bucket.ordered) {
-    std::stable_sort(bucket.members.begin(), bucket.members.end(),
-                     [](const GameObject* a, const GameObject* b) { return Before(*a, *b); });
+    // Scene order is a strict order of distinct objects, so an in-place sort gives the one
+    // answer a stable sort would, without the buffer a stable sort allocates.
+    std::sort(bucket.members.begin(), bucket.members.end(),
+              [](const GameObject* a, const GameObject* b) { return Before(*a, *b); });
     bucket.ordered = true;
   }
   for (size_t i = 0; i < bucket.members.size(); ++i) bucket.members[i]->*slotOf = i;
