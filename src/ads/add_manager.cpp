@@ -10,7 +10,3 @@ void AddManager::Start() {
 void AddManager::Ask(const AdPlacement& placement) {
   if (::MaxManager* ads = MaxManager.get()) ads->Ask(placement);
 }
-
-void AddManager::menuGift() { Ask(ad_placement::Gift); }
-void AddManager::doubleGiftCoin() { Ask(ad_placement::DoubleCoins); }
-void AddManager::NoThanks() { Ask(ad_placement::NoThanks); }

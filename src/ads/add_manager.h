@@ -15,7 +15,4 @@ class AddManager final : public Behaviour {
   // The ad of `placement`, when the ad manager has one ready; the scene binds each placement's
   // control to it.
   void Ask(const AdPlacement& placement);
-  void menuGift();        // the 200-coin gift ("Gift")
-  void doubleGiftCoin();  // twice the match's coins, then the next level ("2xCoin")
-  void NoThanks();        // the interstitial before the next level ("Nothanks")
 };

@@ -1,9 +1,9 @@
 #pragma once
 // The game's ad placements, one row each: the placement's name (what the ad SDK is told), the
 // kind of ad it shows, the control that asks for it, what a watched ad pays, and the progression
-// events and stored counter of a paid one. The UI binds the controls from this table, the match
-// and the ad manager's entry points ask by row, and the ad manager pays by row, so a new
-// placement is a new row (plus a new kind of reward, if it pays in a new way).
+// events and stored counter of a paid one. The UI binds the controls from this table, the
+// match's entry points ask by row, and the ad manager pays by row, so a new placement is a new
+// row (plus a new kind of reward, if it pays in a new way).
 #include <string_view>
 
 #include "match/scene_names.h"
