@@ -3,10 +3,31 @@
 
 # Runs the sourcing test again under an Xvfb of its own (unless it already is): window tests
 # running side by side must not find each other's windows. Call with the test's arguments.
+# The server picks a free display itself and names it once it takes connections (-displayfd):
+# `xvfb-run -a` guesses a free number first, and two tests starting together can guess the same.
 on_own_display() {
-  if [ -z "${CRUMBLE_OWN_DISPLAY:-}" ]; then
-    CRUMBLE_OWN_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x720x24" bash "$0" "$@"
+  [ -n "${CRUMBLE_OWN_DISPLAY:-}" ] && return 0
+  local dir xvfb number rc
+  dir=$(mktemp -d)
+  Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
+  xvfb=$!
+  for _ in $(seq 1 600); do
+    number=$(head -1 "$dir/display" 2>/dev/null)
+    [ -n "$number" ] && break
+    if ! kill -0 "$xvfb" 2>/dev/null; then
+      echo "FAIL: Xvfb did not start"; cat "$dir/xvfb.log"; rm -rf "$dir"; exit 1
+    fi
+    sleep 0.1
+  done
+  if [ -z "$number" ]; then
+    echo "FAIL: Xvfb named no display within 60 s"; kill "$xvfb"; rm -rf "$dir"; exit 1
   fi
+  CRUMBLE_OWN_DISPLAY=1 DISPLAY=":$number" bash "$0" "$@"
+  rc=$?
+  kill "$xvfb" 2>/dev/null
+  wait "$xvfb" 2>/dev/null
+  rm -rf "$dir"
+  exit "$rc"
 }
 
 # Waits for the window of the game running as `pid` and sets `wid`; fails (the test's own
