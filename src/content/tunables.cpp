@@ -1,4 +1,5 @@
 #include "content/tunables.h"
+#include "platform/core/quoted.h"
 
 #include <algorithm>
 #include <cassert>
@@ -80,12 +81,12 @@ void Read(const toml::table& table, const std::string& prefix, std::string_view 
     const std::string key = prefix.empty() ? std::string(k.str()) : prefix + "." + std::string(k.str());
     const int line = LineOf(node);
     if (const auto* sub = node.as_table()) {
-      if (!DeclaresTable(file, key)) throw ContentError(Str(sourceName, ":", line, ": unknown table [", key, "]"));
+      if (!DeclaresTable(file, key)) throw ContentError(Str(sourceName, ":", line, ": unknown table ", Quoted(key)));
       Read(*sub, key, file, sourceName, out);
       continue;
     }
     const TunableDecl* decl = FindTunable(file, key);
-    if (!decl) throw ContentError(Str(sourceName, ":", line, ": unknown key '", key, "'"));
+    if (!decl) throw ContentError(Str(sourceName, ":", line, ": unknown key ", Quoted(key)));
     out[key] = Checked(node, *decl, sourceName);
   }
 }

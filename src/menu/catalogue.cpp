@@ -1,4 +1,5 @@
 #include "menu/catalogue.h"
+#include "platform/core/quoted.h"
 
 #include <charconv>
 
@@ -15,7 +16,7 @@ Color ReadColor(const ResourceFile& file, const ResourceLine& line, size_t i, co
   const char* begin = word.data() + 1;
   const char* end = word.data() + word.size();
   if (word.size() != 7 || word[0] != '#' || std::from_chars(begin, end, value, 16).ptr != end) {
-    file.Fail(line.number, Str(what, " \"", word, "\" is not a colour like #FFAA00"));
+    file.Fail(line.number, Str(what, " ", Quoted(word), " is not a colour like #FFAA00"));
   }
   return Color(((value >> 16) & 0xFF) / 255.0f, ((value >> 8) & 0xFF) / 255.0f, (value & 0xFF) / 255.0f, 1.0f);
 }
@@ -45,7 +46,7 @@ std::unique_ptr<ItemCatalogue<Item>> ItemCatalogue<Item>::Read(const ResourceFil
   auto asset = std::make_unique<ItemCatalogue>();
   for (const ResourceLine& line : file.lines) {
     if (line.words[0] != format.record) {
-      file.Fail(line.number, Str("expected a \"", format.record, "\" record, not \"", line.words[0], "\""));
+      file.Fail(line.number, Str("expected a \"", format.record, "\" record, not ", Quoted(line.words[0])));
     }
     if (line.words.size() > words) file.Fail(line.number, Str("too many words for a ", format.record, " record"));
     Item item;

@@ -82,7 +82,7 @@ void Menu::Start() {
   std::string problem;
   bound_ = BindCatalogues(problem);
   if (!bound_) {
-    Debug::LogError("Menu: the shop is closed: " + problem);
+    Log::WriteOnce(LogLevel::Error, "the shop is closed: " + problem);
     if (GameObject* button = shopButton.get()) {
       if (auto* b = button->GetComponent<Button>()) b->interactable = false;
     }
@@ -115,7 +115,7 @@ bool Menu::BindShelf(ShopShelf& shelf, std::string& problem) {
   size_t wanted = shelf.buyButtons.size();
   for (const std::vector<int>& prices : shelf.prices) wanted = std::max(wanted, prices.size());
   if (wanted > count) {
-    problem = Str(kind.catalogueName, " has ", count, " ", kind.item, "s, fewer than the shop's ", wanted);
+    problem = Str(Resources::PathOf(kind.catalogueName), " has ", count, " ", kind.item, "s, fewer than the shop's ", wanted);
     return false;
   }
   for (const auto* list : {&shelf.figures, &shelf.buyButtons, &shelf.selectButtons, &shelf.previewButtons}) {
@@ -126,7 +126,7 @@ bool Menu::BindShelf(ShopShelf& shelf, std::string& problem) {
   }
   for (const std::vector<MaterialRef>& materials : shelf.materials) {
     if (materials.size() < count) {
-      problem = Str("a ", kind.item, " of ", kind.catalogueName, " has no material to wear");
+      problem = Str("a ", kind.item, " of ", Resources::PathOf(kind.catalogueName), " has no material to wear");
       return false;
     }
   }

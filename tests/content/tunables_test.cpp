@@ -38,10 +38,10 @@ TEST(TunablesTest, BadKeysTypesAndValuesAreReportedWithTheirLineAndKey) {
     const char* file;
     const char* message;  // empty: loads
   } cases[] = {
-      {"speed = 4.0\nspeeed = 5.0\n", "player", "t.toml:2: unknown key 'speeed'"},
-      {"[body]\nmass = 1.0\nmas = 2.0\n", "player", "t.toml:3: unknown key 'body.mas'"},
-      {"coinCount = 3\n[coins]\ncount = 4\n", "floor", "t.toml:2: unknown table [coins]"},
-      {"[ligth]\npitch = 40.0\n", "match", "t.toml:1: unknown table [ligth]"},
+      {"speed = 4.0\nspeeed = 5.0\n", "player", "t.toml:2: unknown key \"speeed\""},
+      {"[body]\nmass = 1.0\nmas = 2.0\n", "player", "t.toml:3: unknown key \"body.mas\""},
+      {"coinCount = 3\n[coins]\ncount = 4\n", "floor", "t.toml:2: unknown table \"coins\""},
+      {"[ligth]\npitch = 40.0\n", "match", "t.toml:1: unknown table \"ligth\""},
       {"[autopilot]\ndirections = 8\n", "match", ""},
       {"speed = 4\n", "bots", ""},  // a whole number is a number
       {"speed = \"fast\"\n", "bots", "t.toml:1: speed must be a number"},
@@ -53,7 +53,7 @@ TEST(TunablesTest, BadKeysTypesAndValuesAreReportedWithTheirLineAndKey) {
       {"[faces]\nprices = [0,\n  -5]\n", "menu", "t.toml:3: faces.prices[1] = -5 is outside [0, 1000000000]"},
       {"[faces]\nprices = [0, 2.5]\n", "menu", "t.toml:2: faces.prices[1] must be a whole number"},
       {"[skins]\nbunny_prices = 3\n", "menu", "t.toml:2: skins.bunny_prices must be a list of whole numbers"},
-      {"speed = 4.0\n", "nosuchfile", "t.toml:1: unknown key 'speed'"},
+      {"speed = 4.0\n", "nosuchfile", "t.toml:1: unknown key \"speed\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

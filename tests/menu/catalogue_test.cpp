@@ -33,12 +33,11 @@ TEST(CatalogueTest, LoadsOnceAndKeepsTheSameInstance) {
 
 TEST(CatalogueTest, MissingFileIsTriedAgainOnEveryCallAndAnUnloadedOneIsReloaded) {
   ScratchResources resources;
-  LogCapture log;
   const int reads = Resources::fileReads();
   EXPECT_EQ(FaceControl::Instance(), nullptr);
   EXPECT_EQ(FaceControl::Instance(), nullptr);
   EXPECT_EQ(Resources::fileReads(), reads + 2);
-  EXPECT_TRUE(log.Contains(resources.path("FaceControl") + ": cannot be read"));
+  EXPECT_EQ(Resources::LastError("FaceControl").rfind(resources.path("FaceControl") + ": cannot be read", 0), 0u);
 
   resources.Write("FaceControl", "class FaceControl\nface Happy 0 happy\nface Cool 30 cool\n");
   FaceControl* faces = FaceControl::Instance();
@@ -90,13 +89,11 @@ TEST(CatalogueTest, BadFilesAreRefusedNamingFileAndLine) {
     SCOPED_TRACE(c.name);
     ScratchResources resources;
     resources.Write(c.asset, c.text);
-    LogCapture log;
     const bool loaded = std::string(c.asset) == "SkinControl" ? SkinControl::Instance() != nullptr
                                                               : FaceControl::Instance() != nullptr;
     EXPECT_FALSE(loaded);
     const std::string expected = resources.path(c.asset) + ":" + c.message;
     EXPECT_EQ(Resources::LastError(c.asset).rfind(expected, 0), 0u) << Resources::LastError(c.asset);
-    EXPECT_TRUE(log.Contains(expected));
   }
 }
 

@@ -140,7 +140,7 @@ TEST_F(MenuScene, AShopThatCannotBeBoundStaysClosedAndTheMatchPlays) {
       {"bad price", "class SkinControl\nskin A 0 0 -1 #FFFFFF #FFFFFF #FFFFFF plain\n", "SkinControl.txt:2: bear price -1"},
       {"shorter than the menu's prices", "class SkinControl\nskin A 0 0 0 #FFFFFF #FFFFFF #FFFFFF plain\n"
                                          "skin B 5 5 5 #000000 #000000 #000000 plain\n",
-       "SkinControl has 2 skins, fewer than the shop's 5"},
+       "SkinControl.txt has 2 skins, fewer than the shop's 5"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -151,7 +151,7 @@ TEST_F(MenuScene, AShopThatCannotBeBoundStaysClosedAndTheMatchPlays) {
     PrefsStore::Install(nullptr);
     LogCapture log;
     Start();
-    EXPECT_TRUE(log.Contains("Menu: the shop is closed: ")) << c.name;
+    EXPECT_EQ(log.Count("the shop is closed: "), 1u) << c.name;
     EXPECT_TRUE(log.Contains(c.message));
     EXPECT_FALSE(PressButton(SceneName::ShopButton));
     EXPECT_FALSE(menu().shopOpen());

@@ -96,7 +96,8 @@ TEST(DesktopSettingsTest, AnUnreadableFileIsOneWarningAndTheDefaults) {
   LogCapture log;
   EXPECT_EQ(DesktopSettingsFile(dir / "settings.conf").Load(), DesktopSettings{});
   ASSERT_EQ(log.lines().size(), 1u);
-  EXPECT_NE(log.lines().front().text.find(dir / "settings.conf"), std::string::npos);
+  EXPECT_NE(log.lines().front().text.find(dir / "settings.conf is a directory"), std::string::npos)
+      << log.lines().front().text;
 }
 
 TEST(DesktopSettingsTest, SavingCreatesTheFolderAndReadsBackTheSameSettings) {

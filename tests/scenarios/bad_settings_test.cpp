@@ -10,35 +10,14 @@
 #include <string>
 
 #include "scenarios/crumble_process.h"
+#include "scenarios/scratch_assets.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-struct Scratch {
-  fs::path dir;
-  explicit Scratch(const std::string& id)
-      : dir(fs::path(testing::TempDir()) / ("bad_settings_" + id + "_" + std::to_string(getpid()))) {
-    fs::remove_all(dir);
-    fs::create_directories(dir / "assets" / "tunables");
-    for (const auto& entry : fs::directory_iterator(CRUMBLE_SOURCE_ASSETS)) {
-      if (entry.path().filename() != "tunables") fs::create_symlink(entry.path(), dir / "assets" / entry.path().filename());
-    }
-    for (const auto& entry : fs::directory_iterator(fs::path(CRUMBLE_SOURCE_ASSETS) / "tunables")) {
-      fs::copy_file(entry.path(), dir / "assets" / "tunables" / entry.path().filename());
-    }
+struct Scratch : ScratchAssets {
+  explicit Scratch(const std::string& id) : ScratchAssets("bad_settings_" + id, "tunables") {
     std::ofstream(dir / "deploy.toml") << "[ads]\nrewarded_unit = fedcba9876543210\n";
-  }
-  ~Scratch() { fs::remove_all(dir); }
-  // Writes `to` over the first `from` in the file; returns the line it is on (0: not found).
-  int Replace(const fs::path& relative, const std::string& from, const std::string& to) const {
-    std::ifstream in(dir / relative);
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const size_t at = text.find(from);
-    if (at == std::string::npos) return 0;
-    text.replace(at, from.size(), to);
-    fs::remove(dir / relative);
-    std::ofstream(dir / relative) << text;
-    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
   }
   RunResult Crumble(const std::string& args) const {
     return RunCrumble("--data-dir " + (dir / "data").string() + " " + args);
@@ -59,7 +38,7 @@ TEST(BadSettingsTest, AValueTheGameDoesNotUnderstandStopsTheStartAndKeepsTheStor
        "coinCount must be a whole number"},
       {"match_bounds", "assets/tunables/match.toml", "pitch = 50.0", "pitch = 95.0",
        "light.pitch = 95 is outside [-90, 90]"},
-      {"match_key", "assets/tunables/match.toml", "turn_rate =", "turn_rat =", "unknown key 'autopilot.turn_rat'"},
+      {"match_key", "assets/tunables/match.toml", "turn_rate =", "turn_rat =", "unknown key \"autopilot.turn_rat\""},
       {"deploy_key", "deploy.toml", "rewarded_unit = fedcba9876543210", "sdk_kee = \"secret\"",
        "unknown setting ads.sdk_kee (did you mean ads.sdk_key?)"},
   };

@@ -1,4 +1,5 @@
 #include "app/recording/recording_file.h"
+#include "platform/core/quoted.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -106,7 +107,7 @@ Vector2 ReadPair(const json& value, const char* what) {
 
 int Index(const json& value, int count, const char* what) {
   if (!value.is_number_integer() || value.get<long long>() < 0 || value.get<long long>() >= count) {
-    throw Problem{std::string(what) + " holds " + value.dump() + ", not a number from 0 to " + std::to_string(count - 1)};
+    throw Problem{std::string(what) + " holds " + Quoted(value.dump()) + ", not a number from 0 to " + std::to_string(count - 1)};
   }
   return value.get<int>();
 }
@@ -188,7 +189,7 @@ RecordingHeader ReadHeader(const json& h) {
   const json& store = Field(h, "store");
   if (!store.is_object()) throw Problem{"store is not an object"};
   for (const auto& [key, entry] : store.items()) {
-    if (!entry.is_array() || entry.size() != 2 || !entry[0].is_string()) throw Problem{"store: " + key + " is not [type, value]"};
+    if (!entry.is_array() || entry.size() != 2 || !entry[0].is_string()) throw Problem{"store: " + Quoted(key) + " is not [type, value]"};
     const std::string type = entry[0].get<std::string>();
     const json& value = entry[1];
     if (type == "int" && value.is_number_integer() && value.get<long long>() >= INT32_MIN && value.get<long long>() <= INT32_MAX) {
@@ -198,7 +199,7 @@ RecordingHeader ReadHeader(const json& h) {
     } else if (type == "string" && value.is_string()) {
       header.store[key] = value.get<std::string>();
     } else {
-      throw Problem{"store: " + key + " does not hold a value of its type"};
+      throw Problem{"store: " + Quoted(key) + " does not hold a value of its type"};
     }
   }
   return header;

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "app/commands.h"
+#include "platform/core/quoted.h"
 #include "app/flags.h"
 #include "app/game_session.h"
 #include "app/recording/end_state.h"
@@ -46,7 +47,7 @@ int RunReplay(const CommonOptions& options, const std::vector<std::string>& args
   const RecordingHeader& header = recording.header;
   const std::string build = BuildFingerprint();
   if (header.version != CRUMBLE_VERSION || header.build != build) {
-    return Fail(path + " was recorded by another version of crumble (" + header.version + ", build " + header.build +
+    return Fail(path + " was recorded by another version of crumble (" + Quoted(header.version) + ", build " + Quoted(header.build) +
                 "; this is " + CRUMBLE_VERSION + ", build " + build + "): it would not play the same");
   }
   QuietHeadlessLog(options);

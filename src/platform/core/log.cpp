@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <set>
 
 namespace {
 const char* kLevelNames[] = {"error", "warning", "info", "debug"};
@@ -47,6 +48,7 @@ struct LogState {
   LogCapture* capture = nullptr;
   Sink stderrSink;
   Sink fileSink;
+  std::set<std::string> writtenOnce;
 
   ~LogState() {
     stderrSink.Flush(stderr);
@@ -71,6 +73,9 @@ void Log::WriteLine(LogLevel level, const std::string& text, bool game) {
 }
 
 void Log::Write(LogLevel level, const std::string& text) { WriteLine(level, text, false); }
+void Log::WriteOnce(LogLevel level, const std::string& text) {
+  if (State().writtenOnce.insert(text).second) WriteLine(level, text, false);
+}
 void Log::WriteGame(LogLevel level, const std::string& text) { WriteLine(level, text, true); }
 
 bool Log::Enabled(LogLevel level) {

@@ -18,6 +18,9 @@ struct LogLine {
 class Log {
  public:
   static void Write(LogLevel level, const std::string& text);
+  // Writes `text` only the first time this process asks to: a fault met again and again (a file
+  // the game looks for every frame) is said once.
+  static void WriteOnce(LogLevel level, const std::string& text);
   // A line of the game's own diagnostics (see `Debug`).
   static void WriteGame(LogLevel level, const std::string& text);
   static bool Enabled(LogLevel level);  // would any sink take a line of this level?

@@ -1,4 +1,5 @@
 #include "platform/prefs/desktop_settings.h"
+#include "platform/core/quoted.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -134,13 +135,13 @@ DesktopSettings DesktopSettingsFile::Load() const {
     const std::string value = Trim(text.substr(eq + 1));
     const Key* key = FindKey(name);
     if (!key) {
-      Log::Write(LogLevel::Warning, Str(path_, ":", line, ": \"", name, "\" is not a desktop setting; ignored"));
+      Log::Write(LogLevel::Warning, Str(path_, ":", line, ": ", Quoted(name), " is not a desktop setting; ignored"));
       continue;
     }
     if (!key->parse(value, settings)) {
       key->parse(key->format(defaults), settings);  // a bad line later in the file wins over a good one
-      Log::Write(LogLevel::Warning, Str(path_, ":", line, ": ", name, " takes ", key->takes, ", not \"", value,
-                                        "\"; using ", key->format(defaults)));
+      Log::Write(LogLevel::Warning, Str(path_, ":", line, ": ", name, " takes ", key->takes, ", not ", Quoted(value),
+                                        "; using ", key->format(defaults)));
     }
   }
   return settings;

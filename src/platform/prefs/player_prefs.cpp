@@ -1,4 +1,5 @@
 #include "platform/prefs/player_prefs.h"
+#include "platform/core/quoted.h"
 
 #include "platform/core/log.h"
 #include "platform/prefs/prefs_store.h"
@@ -15,7 +16,7 @@ T Read(const std::string& key, const T& defaultValue, const char* wanted) {
   const auto value = Active()->Get(key);
   if (!value) return defaultValue;
   if (const T* v = std::get_if<T>(&*value)) return *v;
-  Log::Write(LogLevel::Warning, Str("stored setting \"", key, "\" holds a ", PrefTypeName(*value), ", read as ", wanted,
+  Log::Write(LogLevel::Warning, Str("stored setting ", Quoted(key), " holds a ", PrefTypeName(*value), ", read as ", wanted,
                         "; using the default"));
   return defaultValue;
 }

@@ -1,4 +1,5 @@
 #include "platform/prefs/sqlite_prefs_store.h"
+#include "platform/core/quoted.h"
 
 #include <sqlite3.h>
 
@@ -188,7 +189,7 @@ std::optional<PrefValue> SqlitePrefsStore::Decode(const std::string& key, sqlite
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, at + 1));
     return PrefValue(std::string(text, static_cast<size_t>(sqlite3_column_bytes(row, at + 1))));
   }
-  Log::Write(LogLevel::Warning, Str("stored setting \"", key, "\" has a damaged value; using the default"));
+  Log::Write(LogLevel::Warning, Str("stored setting ", Quoted(key), " has a damaged value; using the default"));
   return std::nullopt;
 }
 
@@ -199,7 +200,7 @@ std::optional<PrefValue> SqlitePrefsStore::Get(const std::string& key) const {
   if (rc == SQLITE_ROW) {
     value = Decode(key, get_, 0);
   } else if (rc != SQLITE_DONE) {
-    Log::Write(LogLevel::Error, Str("cannot read stored setting \"", key, "\": ", sqlite3_errmsg(db_)));
+    Log::Write(LogLevel::Error, Str("cannot read stored setting ", Quoted(key), ": ", sqlite3_errmsg(db_)));
   }
   sqlite3_reset(get_);
   sqlite3_clear_bindings(get_);
@@ -218,7 +219,7 @@ bool SqlitePrefsStore::Set(const std::string& key, const PrefValue& value) {
     sqlite3_bind_text(set_, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
   }
   const bool done = group_ != Group::Broken && sqlite3_step(set_) == SQLITE_DONE;
-  if (!done) Failed(Str("cannot save stored setting \"", key, "\""));
+  if (!done) Failed(Str("cannot save stored setting ", Quoted(key)));
   sqlite3_reset(set_);
   sqlite3_clear_bindings(set_);
   return done;

@@ -1,4 +1,5 @@
 #include "platform/resources/resources.h"
+#include "platform/core/quoted.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -78,13 +79,14 @@ long long ResourceFile::Integer(const ResourceLine& line, size_t i, long long mi
   const std::string& word = line.words[i];
   long long value = 0;
   const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (ec != std::errc() || end != word.data() + word.size()) Fail(line.number, Str(what, " \"", word, "\" is not a whole number"));
+  if (ec != std::errc() || end != word.data() + word.size()) Fail(line.number, Str(what, " ", Quoted(word), " is not a whole number"));
   if (value < min || value > max) Fail(line.number, Str(what, " ", value, " is outside ", min, " to ", max));
   return value;
 }
 
 void Resources::SetDirectory(std::string directory) { TheStore().directory = std::move(directory); }
 const std::string& Resources::directory() { return TheStore().directory; }
+std::string Resources::PathOf(const std::string& name) { return TheStore().directory + "/" + name + ".txt"; }
 
 void Resources::RegisterClass(const std::string& className, Reader reader) {
   TheStore().readers.try_emplace(className, std::move(reader));
@@ -93,20 +95,19 @@ void Resources::RegisterClass(const std::string& className, Reader reader) {
 ScriptableObject* Resources::LoadObject(const std::string& name) {
   Store& store = TheStore();
   if (const auto it = store.loaded.find(name); it != store.loaded.end()) return it->second.get();
-  const std::string path = store.directory + "/" + name + ".txt";
+  const std::string path = PathOf(name);
   try {
     ++store.fileReads;
     std::string className;
     int classLine = 0;
     const ResourceFile file = ReadFile(path, className, classLine);
     const auto reader = store.readers.find(className);
-    if (reader == store.readers.end()) file.Fail(classLine, "no asset class named \"" + className + "\"");
+    if (reader == store.readers.end()) file.Fail(classLine, "no asset class named " + Quoted(className));
     std::unique_ptr<ScriptableObject> object = reader->second(file);
     store.errors.erase(name);
     return (store.loaded[name] = std::move(object)).get();
   } catch (const ResourceError& e) {
     store.errors[name] = e.what();
-    Log::Write(LogLevel::Error, e.what());
     return nullptr;
   }
 }

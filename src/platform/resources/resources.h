@@ -50,10 +50,13 @@ class Resources {
   // The directory the asset files are read from.
   static void SetDirectory(std::string directory);
   static const std::string& directory();
+  // The file the asset `name` is read from.
+  static std::string PathOf(const std::string& name);
 
   // The asset `name` if it is (or derives from) T, loading it synchronously when it is not
-  // loaded yet; nullptr when the file is missing, bad (logged as an error naming the file and
-  // line) or of another class. A failed load is tried again on the next call.
+  // loaded yet; nullptr when the file is missing, bad or of another class, with LastError naming
+  // the file and line (the caller says it: this is asked again and again). A failed load is
+  // tried again on the next call.
   template <class T>
   static T* Load(const std::string& name) {
     RegisterClass(T::kClassName, [](const ResourceFile& file) -> std::unique_ptr<ScriptableObject> {
