@@ -115,7 +115,8 @@ bool Menu::BindShelf(ShopShelf& shelf, std::string& problem) {
   size_t wanted = shelf.buyButtons.size();
   for (const std::vector<int>& prices : shelf.prices) wanted = std::max(wanted, prices.size());
   if (wanted > count) {
-    problem = Str(Resources::PathOf(kind.catalogueName), " has ", count, " ", kind.item, "s, fewer than the shop's ", wanted);
+    problem =
+        Str(Resources::PathOf(kind.catalogueName), " has ", count, " ", kind.item, "s, fewer than the shop's ", wanted);
     return false;
   }
   for (const auto* list : {&shelf.figures, &shelf.buyButtons, &shelf.selectButtons, &shelf.previewButtons}) {

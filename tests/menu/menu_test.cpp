@@ -137,9 +137,11 @@ TEST_F(MenuScene, AShopThatCannotBeBoundStaysClosedAndTheMatchPlays) {
     const char* message;
   } cases[] = {
       {"missing", nullptr, "SkinControl.txt: cannot be read"},
-      {"bad price", "class SkinControl\nskin A 0 0 -1 #FFFFFF #FFFFFF #FFFFFF plain\n", "SkinControl.txt:2: bear price -1"},
-      {"shorter than the menu's prices", "class SkinControl\nskin A 0 0 0 #FFFFFF #FFFFFF #FFFFFF plain\n"
-                                         "skin B 5 5 5 #000000 #000000 #000000 plain\n",
+      {"bad price", "class SkinControl\nskin A 0 0 -1 #FFFFFF #FFFFFF #FFFFFF plain\n",
+       "SkinControl.txt:2: bear price -1"},
+      {"shorter than the menu's prices",
+       "class SkinControl\nskin A 0 0 0 #FFFFFF #FFFFFF #FFFFFF plain\n"
+       "skin B 5 5 5 #000000 #000000 #000000 plain\n",
        "SkinControl.txt has 2 skins, fewer than the shop's 5"},
   };
   for (const auto& c : cases) {

@@ -21,8 +21,8 @@ struct Scratch : ScratchAssets {
   // `crumble ARGS` on these assets, with settings.conf in the folder's xdg/crumble.
   RunResult Crumble(const std::string& args) const {
     return RunShell("CRUMBLE_ASSETS=" + (dir / "assets").string() + " XDG_CONFIG_HOME=" + (dir / "xdg").string() +
-                    " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + CRUMBLE_BINARY + " " + args +
-                    " --data-dir " + (dir / "data").string() + " </dev/null");
+                    " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + CRUMBLE_BINARY + " " + args + " --data-dir " +
+                    (dir / "data").string() + " </dev/null");
   }
   void Write(const fs::path& relative, const std::string& text) const {
     fs::create_directories((dir / relative).parent_path());
@@ -53,9 +53,8 @@ TEST(BadValuesTest, AValueInAMessageIsQuotedEscapedAndCut) {
     } else {
       scratch.Write(c.file, c.line);
     }
-    const RunResult run =
-        scratch.Crumble((c.window ? std::string("play --frames 2") : "run " + (scratch.dir / "script.txt").string()) +
-                        " >/dev/null");
+    const RunResult run = scratch.Crumble(
+        (c.window ? std::string("play --frames 2") : "run " + (scratch.dir / "script.txt").string()) + " >/dev/null");
     const std::string shown = run.err.substr(0, 2000);
     EXPECT_NE(run.err.find((scratch.dir / c.file).string()), std::string::npos) << shown;
     EXPECT_EQ(run.err.find_first_of("\x1b\x07"), std::string::npos) << shown;

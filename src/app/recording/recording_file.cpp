@@ -1,15 +1,17 @@
 #include "app/recording/recording_file.h"
-#include "platform/core/quoted.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
 
 #include "content/assets.h"
+#include "platform/core/log.h"
+#include "platform/core/quoted.h"
 #include "platform/core/regular_file.h"
 
 namespace {
@@ -90,9 +92,20 @@ const json& Field(const json& object, const char* key) {
   return object[key];
 }
 
-float Float(const json& value, const char* what) {
-  if (!value.is_number() || !std::isfinite(value.get<double>())) throw Problem{std::string(what) + " is not a number"};
-  return value.get<float>();
+// Every number a recording holds has bounds: a window side, a pointer's pixel, a stick's tilt.
+constexpr float kMaxWindowSide = 16384.0f;
+constexpr float kMaxPixel = 65536.0f;  // a pointer held outside the window, a scroll, a drag
+
+// `value` as a message shows it: a number as written, anything else quoted.
+std::string Shown(const json& value) { return value.is_number() ? value.dump() : Quoted(value.dump()); }
+
+float Float(const json& value, const char* what, float low, float high) {
+  if (!value.is_number()) throw Problem{std::string(what) + " is not a number"};
+  const double number = value.get<double>();
+  if (!(number >= low && number <= high)) {
+    throw Problem{Str(what, " holds ", Shown(value), ", not a number from ", low, " to ", high)};
+  }
+  return static_cast<float>(number);
 }
 
 bool Bool(const json& value, const char* what) {
@@ -100,14 +113,18 @@ bool Bool(const json& value, const char* what) {
   return value.get<bool>();
 }
 
-Vector2 ReadPair(const json& value, const char* what) {
+Vector2 ReadPair(const json& value, const char* what, float low, float high) {
   if (!value.is_array() || value.size() != 2) throw Problem{std::string(what) + " is not a pair of numbers"};
-  return {Float(value[0], what), Float(value[1], what)};
+  return {Float(value[0], what, low, high), Float(value[1], what, low, high)};
 }
+
+Vector2 ReadPixel(const json& value, const char* what) { return ReadPair(value, what, -kMaxPixel, kMaxPixel); }
+Vector2 ReadSize(const json& value, const char* what) { return ReadPair(value, what, 0.0f, kMaxWindowSide); }
 
 int Index(const json& value, int count, const char* what) {
   if (!value.is_number_integer() || value.get<long long>() < 0 || value.get<long long>() >= count) {
-    throw Problem{std::string(what) + " holds " + Quoted(value.dump()) + ", not a number from 0 to " + std::to_string(count - 1)};
+    throw Problem{std::string(what) + " holds " + Shown(value) + ", not a number from 0 to " +
+                  std::to_string(count - 1)};
   }
   return value.get<int>();
 }
@@ -123,7 +140,7 @@ std::array<bool, N> ReadIndices(const json& value, const char* what) {
 std::vector<Vector2> ReadPoints(const json& value, const char* what) {
   if (!value.is_array()) throw Problem{std::string(what) + " is not a list"};
   std::vector<Vector2> points;
-  for (const json& p : value) points.push_back(ReadPair(p, what));
+  for (const json& p : value) points.push_back(ReadPixel(p, what));
   return points;
 }
 
@@ -154,17 +171,17 @@ ScriptedInput::State ReadInput(const json& in) {
   s.held = ReadIndices<InputFrame::kButtons>(Field(in, "held"), "held");
   s.pressedSincePoll = ReadIndices<InputFrame::kButtons>(Field(in, "pressed"), "pressed");
   s.releasedSincePoll = ReadIndices<InputFrame::kButtons>(Field(in, "released"), "released");
-  s.pointer = ReadPair(Field(in, "pointer"), "pointer");
-  s.polledPointer = ReadPair(Field(in, "polled_pointer"), "polled_pointer");
-  s.extraDelta = ReadPair(Field(in, "extra_delta"), "extra_delta");
-  s.scroll = ReadPair(Field(in, "scroll"), "scroll");
+  s.pointer = ReadPixel(Field(in, "pointer"), "pointer");
+  s.polledPointer = ReadPixel(Field(in, "polled_pointer"), "polled_pointer");
+  s.extraDelta = ReadPixel(Field(in, "extra_delta"), "extra_delta");
+  s.scroll = ReadPixel(Field(in, "scroll"), "scroll");
   s.keys = ReadIndices<InputFrame::kKeys>(Field(in, "keys"), "keys");
   s.keyPressedSincePoll = ReadIndices<InputFrame::kKeys>(Field(in, "keys_pressed"), "keys_pressed");
   s.keyReleasedSincePoll = ReadIndices<InputFrame::kKeys>(Field(in, "keys_released"), "keys_released");
   const json& axes = Field(in, "axes");
   if (!axes.is_object()) throw Problem{"axes is not an object"};
-  for (const auto& [name, value] : axes.items()) s.axes[name] = Float(value, "an axis");
-  s.screen = ReadPair(Field(in, "screen"), "screen");
+  for (const auto& [name, value] : axes.items()) s.axes[name] = Float(value, "an axis", -1.0f, 1.0f);
+  s.screen = ReadSize(Field(in, "screen"), "screen");
   return s;
 }
 
@@ -189,12 +206,13 @@ RecordingHeader ReadHeader(const json& h) {
   const json& store = Field(h, "store");
   if (!store.is_object()) throw Problem{"store is not an object"};
   for (const auto& [key, entry] : store.items()) {
-    if (!entry.is_array() || entry.size() != 2 || !entry[0].is_string()) throw Problem{"store: " + Quoted(key) + " is not [type, value]"};
+    if (!entry.is_array() || entry.size() != 2 || !entry[0].is_string())
+      throw Problem{"store: " + Quoted(key) + " is not [type, value]"};
     const std::string type = entry[0].get<std::string>();
     const json& value = entry[1];
     if (type == "int" && value.is_number_integer() && value.get<long long>() >= INT32_MIN && value.get<long long>() <= INT32_MAX) {
       header.store[key] = value.get<int32_t>();
-    } else if (type == "float" && value.is_number()) {
+    } else if (type == "float" && value.is_number() && std::abs(value.get<double>()) <= FLT_MAX) {
       header.store[key] = value.get<float>();
     } else if (type == "string" && value.is_string()) {
       header.store[key] = value.get<std::string>();
@@ -290,10 +308,9 @@ bool ReadRecording(const std::string& path, Recording& recording, std::string& e
         ended = true;
       } else {
         RecordedFrame frame;
-        frame.window.seconds = Float(Field(value, "t"), "t");
-        if (frame.window.seconds < 0.0f || frame.window.seconds > 1.0f) throw Problem{"t is not a frame time (0 to 1 s)"};
-        frame.window.size = ReadPair(Field(value, "size"), "size");
-        frame.window.stick = ReadPair(Field(value, "stick"), "stick");
+        frame.window.seconds = Float(Field(value, "t"), "t", 0.0f, 1.0f);
+        frame.window.size = ReadSize(Field(value, "size"), "size");
+        frame.window.stick = ReadPair(Field(value, "stick"), "stick", -1.0f, 1.0f);
         frame.window.events = ReadEvents(Field(value, "events"));
         frame.input = ReadInput(Field(value, "input"));
         recording.frames.push_back(std::move(frame));

@@ -6,12 +6,12 @@
 #include <exception>
 
 #include "app/commands.h"
-#include "platform/core/quoted.h"
 #include "app/flags.h"
 #include "app/game_session.h"
 #include "app/recording/end_state.h"
 #include "app/recording/recording_file.h"
 #include "match/game_controller.h"
+#include "platform/core/quoted.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/window/window_loop.h"
 
@@ -47,8 +47,9 @@ int RunReplay(const CommonOptions& options, const std::vector<std::string>& args
   const RecordingHeader& header = recording.header;
   const std::string build = BuildFingerprint();
   if (header.version != CRUMBLE_VERSION || header.build != build) {
-    return Fail(path + " was recorded by another version of crumble (" + Quoted(header.version) + ", build " + Quoted(header.build) +
-                "; this is " + CRUMBLE_VERSION + ", build " + build + "): it would not play the same");
+    return Fail(path + " was recorded by another version of crumble (" + Quoted(header.version) + ", build " +
+                Quoted(header.build) + "; this is " + CRUMBLE_VERSION + ", build " + build +
+                "): it would not play the same");
   }
   QuietHeadlessLog(options);
   PrefsStore::Install(nullptr);

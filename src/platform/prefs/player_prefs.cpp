@@ -16,8 +16,8 @@ T Read(const std::string& key, const T& defaultValue, const char* wanted) {
   const auto value = Active()->Get(key);
   if (!value) return defaultValue;
   if (const T* v = std::get_if<T>(&*value)) return *v;
-  Log::Write(LogLevel::Warning, Str("stored setting ", Quoted(key), " holds a ", PrefTypeName(*value), ", read as ", wanted,
-                        "; using the default"));
+  Log::Write(LogLevel::Warning, Str("stored setting ", Quoted(key), " holds a ", PrefTypeName(*value), ", read as ",
+                                    wanted, "; using the default"));
   return defaultValue;
 }
 }  // namespace

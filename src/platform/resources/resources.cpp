@@ -79,7 +79,8 @@ long long ResourceFile::Integer(const ResourceLine& line, size_t i, long long mi
   const std::string& word = line.words[i];
   long long value = 0;
   const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (ec != std::errc() || end != word.data() + word.size()) Fail(line.number, Str(what, " ", Quoted(word), " is not a whole number"));
+  if (ec != std::errc() || end != word.data() + word.size())
+    Fail(line.number, Str(what, " ", Quoted(word), " is not a whole number"));
   if (value < min || value > max) Fail(line.number, Str(what, " ", value, " is outside ", min, " to ", max));
   return value;
 }
