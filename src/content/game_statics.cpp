@@ -3,6 +3,7 @@
 #include "ads/max_manager.h"
 #include "content/character_content.h"
 #include "match/game_controller.h"
+#include "match/hud_labels.h"
 #include "match/match_events.h"
 #include "match/name_tag.h"
 #include "match/standings.h"
@@ -19,6 +20,7 @@ void ResetGameStatics(StoreReset store) {
   GameController::timer = 0.0f;
   GameController::NextlevelIsOkay = false;
   GameController::CoinIsChanged = false;
+  CoinBalanceLabel::lastShown.reset();
   Standings::eliminations.clear();
   Standings::matchCoins = 0;
   MatchEvents::Clear();

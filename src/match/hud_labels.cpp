@@ -16,8 +16,12 @@ void CoinBalanceLabel::Update() {
   if (!label) return;
   const int balance = Stored::Coin.Get();
   label->text = std::to_string(balance);
-  if (!started_) from_ = to_ = balance;  // the first balance shows at once
-  started_ = true;
+  if (!started_) {
+    // A badge that appears (the end card's, a new scene's) goes on from the figure the badges
+    // showed last, so a gain that came with it counts too; the very first one shows at once.
+    from_ = to_ = lastShown.value_or(balance);
+    started_ = true;
+  }
   if (balance != to_) {
     from_ = Shown();
     to_ = balance;
@@ -25,10 +29,11 @@ void CoinBalanceLabel::Update() {
   } else {
     elapsed_ = std::min(kCountSeconds, elapsed_ + Time::unscaledDeltaTime());
   }
+  lastShown = Shown();
   if (elapsed_ >= kCountSeconds) {
     label->shown.reset();
   } else {
-    label->shown = std::to_string(Shown());
+    label->shown = std::to_string(*lastShown);
   }
 }
 

@@ -4,12 +4,15 @@
 // figure on screen counts up or down to it, the count of
 // characters still standing ("9 left"), fed by the standings while a match runs, and the notice
 // that the stored settings could not be saved.
+#include <optional>
+
 #include "platform/core/component.h"
 #include "platform/ui/ui.h"
 
 class CoinBalanceLabel final : public Behaviour {
  public:
   static constexpr float kCountSeconds = 0.8f;  // a change counts to the new balance in this time
+  static inline std::optional<int> lastShown;   // the figure a badge showed last, none at launch
   void Update() override;
 
  private:

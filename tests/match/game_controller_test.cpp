@@ -148,7 +148,8 @@ TEST_F(GameControllerTest, ANewNameCosts500AndAnEmptyFieldCostsNothing) {
 }
 
 // The badge's text is the stored balance at once; the figure on screen counts to it, from
-// whatever it showed when the balance changed (a purchase in the middle of a gift's count).
+// whatever it showed when the balance changed (a purchase in the middle of a gift's count). A
+// badge that appears later counts from the figure the badges showed.
 TEST_F(GameControllerTest, TheCoinBadgeCountsToEachNewBalance) {
   PlayerPrefs::SetInt("Coin", 100);
   Load();
@@ -175,6 +176,16 @@ TEST_F(GameControllerTest, TheCoinBadgeCountsToEachNewBalance) {
   Frames(frames + 1);
   EXPECT_EQ(badge.text, "50");
   EXPECT_FALSE(badge.shown) << "settled on the balance";
+
+  // The end card's badge appears with the match's pay and counts it from the figure shown.
+  Stored::Coin.Set(140);
+  Any(SceneName::EndPanel)->SetActive(true);
+  Frames(1);
+  const Text& endBadge = Label("EndCoinText");
+  EXPECT_EQ(endBadge.text, "140");
+  EXPECT_EQ(std::stoi(endBadge.shown.value_or(endBadge.text)), 50);
+  Frames(frames + 1);
+  EXPECT_FALSE(endBadge.shown);
 }
 
 TEST_F(GameControllerTest, SpawnPutsEveryCharacterOnItsOwnSpawnPoint) {
