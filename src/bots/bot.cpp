@@ -12,11 +12,10 @@
 void Bot::Start() {
   currentCol.clear();
   counters.clear();
-  // Room for the tiles a bot has in hand at once, so the match does not grow the lists.
-  constexpr size_t kTilesInHand = 32;
-  currentCol.reserve(kTilesInHand);
-  counters.reserve(kTilesInHand);
-  DestroyableObject.reserve(kTilesInHand);
+  currentCol.reserve(tile_fade::kTilesInHand);
+  counters.reserve(tile_fade::kTilesInHand);
+  DestroyableObject.reserve(tile_fade::kTilesInHand);
+  sinkDeadlines.reserve(tile_fade::kTilesInHand);
   rb = GetComponent<Rigidbody>();
   animator = GetComponent<Animator>();
 

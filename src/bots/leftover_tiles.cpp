@@ -12,6 +12,12 @@ void LeftoverTiles::TakeOver(std::vector<Handle<GameObject>> currentCol, std::ve
   auto* leftover = holder->GetComponent<LeftoverTiles>();
   if (!leftover) leftover = holder->AddComponent<LeftoverTiles>();
 
+  // Every tile taken over ends up sinking here: room for all of them now, so the frames that
+  // follow grow nothing.
+  leftover->currentCol.reserve(leftover->currentCol.size() + currentCol.size());
+  leftover->counters.reserve(leftover->counters.size() + currentCol.size());
+  leftover->DestroyableObject.reserve(leftover->currentCol.size() + leftover->DestroyableObject.size() +
+                                      currentCol.size() + DestroyableObject.size());
   for (size_t i = 0; i < currentCol.size() && i < counters.size(); ++i) {
     leftover->currentCol.push_back(currentCol[i]);
     leftover->counters.push_back(counters[i]);

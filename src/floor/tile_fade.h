@@ -17,6 +17,9 @@ namespace tile_fade {
 inline constexpr float kBreakSeconds = 1.2f;
 // How long a tile sinks (real time, unaffected by the time scale) before it is destroyed.
 inline constexpr float kSinkSeconds = 1.0f;
+// Room each claimant keeps in its lists for the tiles it has in hand at once, so that a match
+// does not keep growing them.
+inline constexpr size_t kTilesInHand = 32;
 // The alpha written with every colour step (no visible effect under the opaque blend set-up).
 inline constexpr float kFadeAlpha = 0.3f;
 

@@ -14,6 +14,9 @@ void HexDestroyer::Start() {
   counters.clear();
   currentCol.clear();
   DestroyableObject.clear();
+  counters.reserve(tile_fade::kTilesInHand);
+  currentCol.reserve(tile_fade::kTilesInHand);
+  DestroyableObject.reserve(tile_fade::kTilesInHand);
   if (GameController::gameStarted) QueueStartPlatform();
 }
 

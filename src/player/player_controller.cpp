@@ -36,6 +36,8 @@ void PlayerController::Start() {
   ApplyStoredSoundSetting(aSource, aSourceHex);
   currentCol.clear();
   counters.clear();
+  currentCol.reserve(tile_fade::kTilesInHand);
+  counters.reserve(tile_fade::kTilesInHand);
   rb = GetComponent<Rigidbody>();
   models = AnimalModels::Find(*gameObject());
   SetSkin();  // reads the stored animal into currentCharacterIndex

@@ -4,14 +4,18 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
+#include "app/autopilot.h"
 #include "app/game_session.h"
 #include "content/game_statics.h"
+#include "content/tunables.h"
 #include "floor/coin.h"
 #include "floor/tile_fade.h"
 #include "floor_fixture.h"
 #include "match/game_controller.h"
 #include "match/scene_names.h"
+#include "match/standings.h"
 #include "match/stored_keys.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/prefs_store.h"
@@ -105,6 +109,47 @@ TEST(SteadyMatchTest, TheRealSceneAllocatesNothingInTheMenuOrTheMatchsFirstSecon
     ASSERT_TRUE(GameController::gameStarted);
     session.Frame(kFrame);  // the start platform is claimed: its tiles take materials of their own
     EXPECT_EQ(allocationsOver(30), 0) << "while the platform flickers under the characters";
+  }
+  ResetGameStatics();
+}
+
+// The same scene over a whole level-7 match with the autopilot: once the first tiles of each
+// kind have come and gone (ten seconds of play), a frame allocates only when a character leaves
+// the match (its standing, its log line, its colliders leaving the world).
+TEST(SteadyMatchTest, AWholeLevelSevenMatchAllocatesOnlyAsCharactersLeave) {
+  ResetGameStatics();
+  PrefsStore::Install(nullptr);
+  Stored::Level.Set(7);
+  {
+    GameSession session(GameSessionOptions{.seed = 1});
+    Autopilot autopilot(session.input(), Tunables::Load("match"));
+    constexpr float kFrame = 1.0f / 60.0f;
+    constexpr int kSettling = 10 * 60;
+    constexpr int kAroundALeaving = 3;  // frames either side of the one a character left in
+    session.Frame(kFrame);
+    ASSERT_TRUE(PressButton(SceneName::StartButton));
+    for (int frames = 0; frames < 1200 && !GameController::gameStarted; ++frames) session.Frame(kFrame);
+    ASSERT_TRUE(GameController::gameStarted);
+    std::vector<long> made;
+    std::vector<size_t> left;
+    while (GameController::gameStarted && made.size() < 300 * 60) {
+      const long before = g_allocations.load();
+      autopilot.Steer();
+      session.Frame(kFrame);
+      made.push_back(g_allocations.load() - before);
+      left.push_back(Standings::eliminations.size());
+    }
+    EXPECT_FALSE(GameController::gameStarted) << "the match ends";
+    ASSERT_GT(made.size(), size_t{kSettling * 2});
+    long elsewhere = 0;
+    for (size_t i = kSettling; i < made.size(); ++i) {
+      bool leaving = false;
+      for (size_t k = i - kAroundALeaving; k <= i + kAroundALeaving && k < made.size(); ++k) {
+        leaving = leaving || left[k] != left[k - 1];
+      }
+      if (!leaving) elsewhere += made[i];
+    }
+    EXPECT_EQ(elsewhere, 0);
   }
   ResetGameStatics();
 }

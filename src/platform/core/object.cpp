@@ -49,7 +49,11 @@ void ObjectRegistry::Release(ObjectId id) {
   slots[id.slot].object = nullptr;
   ++slots[id.slot].generation;
   if (slots[id.slot].generation == 0) slots[id.slot].generation = 1;
-  FreeSlots().push_back(id.slot);
+  // The free list never holds more than every slot: room for that, so releasing allocates only
+  // after new slots were made.
+  auto& free = FreeSlots();
+  if (free.capacity() < slots.size()) free.reserve(slots.size());
+  free.push_back(id.slot);
 }
 
 Object* ObjectRegistry::Resolve(ObjectId id) {
