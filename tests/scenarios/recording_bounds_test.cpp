@@ -28,7 +28,9 @@ TEST(RecordingBoundsTest, ANumberOutOfItsBoundsIsRefusedWithItsFileAndLine) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   const fs::path recorded = dir / "recorded.jsonl";
-  const RunResult play = RunShell("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(CRUMBLE_BINARY) +
+  // The window's GL and sound drivers leave leak reports that point at no module of ours.
+  const RunResult play = RunShell("ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
+                                  std::string(CRUMBLE_BINARY) +
                                   " play --frames 3 --record " + recorded.string() + " --data-dir " +
                                   (dir / "data").string() + " </dev/null");
   ASSERT_EQ(play.exitCode, 0) << play.err;
