@@ -110,7 +110,8 @@ TEST_F(PauseMenuTest, EveryArrowMovesItsValueTheWayItPoints) {
       settings = DesktopSettings{};
       settings.*c.value = 50;
       Keys({MenuInput::Down, MenuInput::Activate});
-      const PanelRow* row = RowStarting(menu.View(screen, settings, false), c.row);
+      const PanelView view = menu.View(screen, settings, false);
+      const PanelRow* row = RowStarting(view, c.row);
       ASSERT_NE(row, nullptr);
       ASSERT_GT(row->lower.width, 0.0f);
       const ScreenRect lower = row->lower, raise = row->raise, whole = row->rect;
