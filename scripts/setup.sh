@@ -2,7 +2,9 @@
 # Installs what crumble needs on Debian 12, only what is missing: when every package is there,
 # the package manager is not called at all. `scripts/setup.sh` installs what building and playing
 # the game needs (scripts/play.sh runs it); `scripts/setup.sh --test` adds what the tests, the
-# benchmarks and `crumble report` need (scripts/test.sh runs it). Add a package to its list below.
+# benchmarks, `crumble report` and the WebAssembly build need (scripts/test.sh runs it); `--web`
+# only the WebAssembly build's (scripts/web_libs.sh builds its libraries from Debian's sources).
+# Add a package to its list below.
 set -eu
 play="build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-mixer-dev libx11-dev libgl-dev libopengl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0
@@ -10,11 +12,13 @@ play="build-essential cmake ninja-build pkg-config
   libsqlite3-dev zlib1g-dev fonts-dejavu-core"
 test="libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick python3
   libjs-chart.js chromium parallel"
+web="emscripten binaryen nodejs tcl dpkg-dev"
 
 case "${1:-}" in
   "") packages=$play ;;
-  --test) packages="$play $test" ;;
-  *) echo "usage: scripts/setup.sh [--test]" >&2; exit 2 ;;
+  --test) packages="$play $test $web" ;;
+  --web) packages="$play $web" ;;
+  *) echo "usage: scripts/setup.sh [--test | --web]" >&2; exit 2 ;;
 esac
 
 missing=""

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "content/tunables.h"
+#include "platform/core/portable_math.h"
 #include "match/game_controller.h"
 #include "match/scene_names.h"
 #include "platform/physics/physics.h"
@@ -22,7 +23,7 @@ constexpr float kUntouchedTile = 3.0f;  // a probe's score on an untouched tile,
 constexpr float kBoundSlack = 1e-3f;
 
 // Heading angle about the vertical axis, 0 along +z, growing towards +x.
-float Yaw(const Vector3& v) { return std::atan2(v.x, v.z); }
+float Yaw(const Vector3& v) { return portable::Atan2(v.x, v.z); }
 
 // The signed angle from `from` to `to`, the short way round.
 float AngleBetween(float from, float to) {
@@ -68,7 +69,7 @@ Vector3 Autopilot::ChooseHeading(const Vector3& feet, const Vector3& facing) con
   float bestScore = Score(feet, facing, heading_, depth, -std::numeric_limits<float>::infinity());
   for (int i = 0; i < directions_; ++i) {
     const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(directions_);
-    const Vector3 heading(std::sin(angle), 0.0f, std::cos(angle));
+    const Vector3 heading(portable::Sin(angle), 0.0f, portable::Cos(angle));
     const float score = Score(feet, facing, heading, depth, bestScore);
     if (score > bestScore) {
       bestScore = score;
@@ -90,7 +91,7 @@ float Autopilot::Score(const Vector3& feet, const Vector3& facing, const Vector3
   const float start = AngleBetween(target, Yaw(facing));
   const int stepsPerProbe = std::max(1, static_cast<int>(std::lround(lookAhead_ / kArcStep)));
   const float step = lookAhead_ / static_cast<float>(stepsPerProbe);
-  const float decay = std::exp(-turnRate_ * step / runSpeed_);
+  const float decay = portable::Exp(-turnRate_ * step / runSpeed_);
   float left = start;
   Vector3 point = feet;
   for (int k = 1; k <= probes_; ++k) {
@@ -98,7 +99,7 @@ float Autopilot::Score(const Vector3& feet, const Vector3& facing, const Vector3
     for (int s = 0; s < stepsPerProbe; ++s) {
       left *= decay;
       const float yaw = target + left;
-      point += Vector3(std::sin(yaw), 0.0f, std::cos(yaw)) * step;
+      point += Vector3(portable::Sin(yaw), 0.0f, portable::Cos(yaw)) * step;
     }
     const float weight = 1.0f / static_cast<float>(k);
     RaycastHit hit;

@@ -28,7 +28,7 @@ struct Unwrap<std::optional<T>> {
 template <class T>
 std::string NumberText(T value) {
   char text[48];
-  const auto result = std::to_chars(text, text + sizeof text, value);
+  const auto result = ToChars(text, text + sizeof text, value);
   return std::string(text, result.ptr);
 }
 }  // namespace flag_detail

@@ -1,12 +1,12 @@
 #pragma once
 // Command-line values: a number must be the whole text, nothing before or after it.
-#include <charconv>
+#include "platform/core/number_chars.h"
 #include <string>
 
 template <class T>
 bool ParseNumber(const std::string& text, T& value) {
   const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  const auto [ptr, ec] = FromChars(text.data(), end, value);
   return ec == std::errc() && ptr == end;
 }
 

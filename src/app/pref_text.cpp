@@ -1,6 +1,6 @@
 #include "app/pref_text.h"
 
-#include <charconv>
+#include "platform/core/number_chars.h"
 #include <cmath>
 
 #include "app/parse_number.h"
@@ -35,8 +35,8 @@ std::string PrefText(const PrefValue& value) {
   if (const auto* s = std::get_if<std::string>(&value)) return *s;
   char text[64];
   const auto result = std::holds_alternative<int32_t>(value)
-                          ? std::to_chars(text, text + sizeof text, std::get<int32_t>(value))
-                          : std::to_chars(text, text + sizeof text, std::get<float>(value));
+                          ? ToChars(text, text + sizeof text, std::get<int32_t>(value))
+                          : ToChars(text, text + sizeof text, std::get<float>(value));
   return std::string(text, result.ptr);
 }
 

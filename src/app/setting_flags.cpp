@@ -62,7 +62,7 @@ bool StoredValue(const std::string& flag, const std::string& key, const std::str
 
 std::string NumberText(double value) {
   char text[48];
-  const auto result = std::to_chars(text, text + sizeof text, value);
+  const auto result = ToChars(text, text + sizeof text, value);
   return std::string(text, result.ptr);
 }
 

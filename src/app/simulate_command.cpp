@@ -368,8 +368,9 @@ int RunSimulate(const CommonOptions& options, const std::vector<std::string>& ar
 
   // Tasks are the matches of every variant, variant by variant; this shard plays [first, last).
   const size_t perVariant = variants.front().plan.size();
-  const auto [first, last] = shard.Range(variants.size() * perVariant);
-  const int tasks = static_cast<int>(last - first);
+  const auto range = shard.Range(variants.size() * perVariant);
+  const size_t first = range.first;  // a plain name: lambdas below capture it
+  const int tasks = static_cast<int>(range.second - first);
   auto at = [&](int task) -> std::pair<const Variant&, const MatchStart&> {
     const size_t index = first + static_cast<size_t>(task - 1);
     const Variant& variant = variants[index / perVariant];

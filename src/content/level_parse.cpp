@@ -8,6 +8,7 @@
 #include "content/assets.h"
 #include "content/level_grid.h"
 #include "content/level_layout.h"
+#include "platform/core/portable_math.h"
 #include "platform/core/log.h"
 
 int LevelLayout::TileCount() const {
@@ -237,7 +238,7 @@ std::vector<Vector3> SpawnPoints(const FloorLayout& platform, const Vector2& cen
   std::vector<Vector3> points{Vector3(centre.x, y, centre.y)};
   for (int i = 0; i < 8; ++i) {
     const float a = static_cast<float>(i) * 3.14159265f / 4.0f;
-    points.emplace_back(centre.x + spread * std::cos(a), y, centre.y + spread * std::sin(a));
+    points.emplace_back(centre.x + spread * portable::Cos(a), y, centre.y + spread * portable::Sin(a));
   }
   return points;
 }

@@ -23,7 +23,6 @@
 
 namespace {
 
-const Color kPlayColor{0.36f, 0.82f, 0.30f, 1.0f};
 const Color kShopColor{0.62f, 0.38f, 0.92f, 1.0f};
 const Color kCardColor{0.10f, 0.09f, 0.22f, 0.92f};
 const Color kSelectColor{0.25f, 0.62f, 0.95f, 1.0f};

@@ -21,6 +21,10 @@ struct RunResult {
   std::string err;
 };
 
+#ifdef __EMSCRIPTEN__
+// Under node through node's own child_process (crumble_process_web.cpp).
+RunResult RunShell(const std::string& shellCommand);
+#else
 // A shell command line. stderr goes through a file of this test and process: ctest runs the
 // tests of the binary side by side.
 inline RunResult RunShell(const std::string& shellCommand) {
@@ -44,6 +48,7 @@ inline RunResult RunShell(const std::string& shellCommand) {
   std::remove(errFile.c_str());
   return run;
 }
+#endif
 
 // `crumble ARGS` (a shell command line).
 inline RunResult RunCrumble(const std::string& args) { return RunShell(std::string(CRUMBLE_BINARY) + " " + args); }

@@ -1,9 +1,11 @@
 #include "platform/core/math.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+
+#include "platform/core/number_chars.h"
+#include "platform/core/portable_math.h"
 
 Quaternion EulerRotation(const Vector3& degrees) {
   const Quaternion x = AngleAxis(degrees.x, vec3::kRight);
@@ -26,14 +28,14 @@ Vector3 EulerAngles(const Quaternion& q) {
   const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
   // m[col][row]
   const float sinX = std::clamp(-m[2][1], -1.0f, 1.0f);
-  float x = std::asin(sinX);
+  float x = portable::Asin(sinX);
   float y = 0.0f;
   float z = 0.0f;
   if (std::abs(sinX) < 0.9999f) {
-    y = std::atan2(m[2][0], m[2][2]);
-    z = std::atan2(m[0][1], m[1][1]);
+    y = portable::Atan2(m[2][0], m[2][2]);
+    z = portable::Atan2(m[0][1], m[1][1]);
   } else {
-    y = std::atan2(-m[0][2], m[0][0]);
+    y = portable::Atan2(-m[0][2], m[0][0]);
   }
   return {WrapDegrees(glm::degrees(x)), WrapDegrees(glm::degrees(y)), WrapDegrees(glm::degrees(z))};
 }
@@ -55,12 +57,27 @@ Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
   return glm::normalize(glm::quat_cast(m));
 }
 
+// glm's slerp and angleAxis, step for step, on our sin, cos and acos.
 Quaternion Slerp(const Quaternion& from, const Quaternion& to, float t) {
-  return glm::normalize(glm::slerp(from, to, Clamp01(t)));
+  t = Clamp01(t);
+  Quaternion z = to;
+  float cosTheta = glm::dot(from, to);
+  if (cosTheta < 0.0f) {  // the shorter way round
+    z = -to;
+    cosTheta = -cosTheta;
+  }
+  if (cosTheta > 1.0f - glm::epsilon<float>()) {  // nearly equal: sin(angle) would be near 0
+    return glm::normalize(Quaternion(glm::mix(from.w, z.w, t), glm::mix(from.x, z.x, t), glm::mix(from.y, z.y, t),
+                                     glm::mix(from.z, z.z, t)));
+  }
+  const float angle = portable::Acos(cosTheta);
+  return glm::normalize((portable::Sin((1.0f - t) * angle) * from + portable::Sin(t * angle) * z) /
+                        portable::Sin(angle));
 }
 
 Quaternion AngleAxis(float degrees, const Vector3& axis) {
-  return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+  const float half = glm::radians(degrees) * 0.5f;
+  return Quaternion(portable::Cos(half), glm::normalize(axis) * portable::Sin(half));
 }
 
 Vector3 Lerp(const Vector3& a, const Vector3& b, float t) {
@@ -71,7 +88,7 @@ float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
 
 std::string FloatText(float value) {
   char buf[32];
-  const auto result = std::to_chars(buf, buf + sizeof buf, value);
+  const auto result = ToChars(buf, buf + sizeof buf, value);
   return std::string(buf, result.ptr);
 }
 

@@ -9,7 +9,17 @@
 //   StartCoroutine(DestroyLater(tile));
 //
 // A routine belongs to the behaviour that started it and is dropped when that behaviour goes.
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// The WebAssembly build's libc++ still keeps the coroutine types in std::experimental.
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace std
+#endif
 #include <cstddef>
 #include <exception>
 

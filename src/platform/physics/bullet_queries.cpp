@@ -1,6 +1,6 @@
 // Questions asked of the Bullet world: ray casts and the state hash.
 #include <algorithm>
-#include <bit>
+#include <cstring>
 #include <cmath>
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
@@ -10,6 +10,12 @@
 #include "platform/physics/physics.h"
 
 namespace {
+
+uint32_t FloatBits(float value) {
+  uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
 constexpr float kMaxRayLength = 1e5f;  // an "infinite" ray reaches this far
 constexpr float kShortRay = 4.0f;
 }  // namespace
@@ -147,14 +153,14 @@ uint64_t BulletWorld::StateHash() const {
     }
   };
   auto mixVector = [&mix](const btVector3& v) {
-    for (int i = 0; i < 3; ++i) mix(std::bit_cast<uint32_t>(static_cast<float>(v[i])));
+    for (int i = 0; i < 3; ++i) mix(FloatBits(static_cast<float>(v[i])));
   };
   for (const auto& record : bodies_) {
     const btRigidBody& b = *record->body;
     mix(record->key);
     mixVector(b.getWorldTransform().getOrigin());
     const btQuaternion q = b.getWorldTransform().getRotation();
-    for (int i = 0; i < 4; ++i) mix(std::bit_cast<uint32_t>(static_cast<float>(q[i])));
+    for (int i = 0; i < 4; ++i) mix(FloatBits(static_cast<float>(q[i])));
     mixVector(b.getLinearVelocity());
     mixVector(b.getAngularVelocity());
   }

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/core/portable_math.h"
 #include "platform/physics/bullet_backend.h"
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/bullet_lattice.h"
@@ -34,7 +35,7 @@ btTransform PoseOf(const Collider& collider) {
 // (1 - damping) of the velocity per second.
 float Damping(float drag, float dt) {
   const float keptPerStep = std::max(0.0f, 1.0f - drag * dt);
-  return std::clamp(1.0f - std::pow(keptPerStep, 1.0f / dt), 0.0f, 1.0f);
+  return std::clamp(1.0f - portable::Pow(keptPerStep, 1.0f / dt), 0.0f, 1.0f);
 }
 }  // namespace
 

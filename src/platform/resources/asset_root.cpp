@@ -4,13 +4,32 @@
 #include <filesystem>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace fs = std::filesystem;
 
+#ifdef __EMSCRIPTEN__
+// Under node the program is the script node was given (crumble.js); in a page there is none.
+EM_JS(void, ScriptDir, (char* out, int size), {
+  if (typeof process == "object" && process.argv.length > 1) {
+    stringToUTF8(require("path").dirname(require("path").resolve(process.argv[1])), out, size);
+  }
+});
+
+std::string ExecutableDir() {
+  char dir[4096] = "";
+  ScriptDir(dir, sizeof dir);
+  return dir;
+}
+#else
 std::string ExecutableDir() {
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   return ec ? std::string() : exe.parent_path().string();
 }
+#endif
 
 std::string AssetsBesideExecutable() {
   const fs::path exe = ExecutableDir();

@@ -6,6 +6,12 @@
 bool HasFullscreenWindowManager(void* sdlWindow) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
+#ifndef SDL_VIDEO_DRIVER_X11
+  // Without X11 (the browser) full screen is the system's own to grant.
+  (void)info;
+  (void)sdlWindow;
+  return true;
+#else
   if (!SDL_GetWindowWMInfo(static_cast<SDL_Window*>(sdlWindow), &info) || info.subsystem != SDL_SYSWM_X11) return true;
   Display* display = info.info.x11.display;
   // An EWMH window manager names its check window on the root window.
@@ -20,4 +26,5 @@ bool HasFullscreenWindowManager(void* sdlWindow) {
   const bool found = status == Success && data && count == 1;
   if (data) XFree(data);
   return found;
+#endif
 }

@@ -1,0 +1,93 @@
+#pragma once
+// std::to_chars and std::from_chars for every number type. A standard library without their
+// floating-point forms (the WebAssembly build's libc++) gets ours, which give the same text: the
+// shortest digits that read back to the same value, plain or with an exponent, whichever is
+// shorter (plain on a tie); and reading takes what from_chars takes.
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <system_error>
+#include <type_traits>
+
+namespace number_chars_detail {
+template <class T>
+T Read(const char* text, char** end) {
+  if constexpr (std::is_same_v<T, float>) return std::strtof(text, end);
+  else return std::strtod(text, end);
+}
+
+template <class T>
+std::to_chars_result ShortestFloat(char* first, char* last, T value) {
+  constexpr int kMaxDigits = std::is_same_v<T, float> ? 9 : 17;
+  char sci[48];
+  int digits = 1;
+  for (; digits <= kMaxDigits; ++digits) {
+    std::snprintf(sci, sizeof sci, "%.*e", digits - 1, static_cast<double>(value));
+    if (Read<T>(sci, nullptr) == value) break;
+  }
+  std::string text = sci;
+  if (std::strchr(sci, 'e')) {  // finite: also lay it out plain, keep the shorter
+    const bool negative = sci[0] == '-';
+    std::string mantissa;
+    for (const char* c = sci + negative; *c != 'e'; ++c) {
+      if (*c != '.') mantissa += *c;
+    }
+    const int exponent = std::atoi(std::strchr(sci, 'e') + 1);
+    const int count = static_cast<int>(mantissa.size());
+    std::string plain = negative ? "-" : "";
+    if (exponent >= count - 1) {
+      plain += mantissa + std::string(static_cast<size_t>(exponent - count + 1), '0');
+    } else if (exponent < 0) {
+      plain += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + mantissa;
+    } else {
+      plain += mantissa.substr(0, static_cast<size_t>(exponent + 1)) + "." +
+               mantissa.substr(static_cast<size_t>(exponent + 1));
+    }
+    if (plain.size() <= text.size()) text = plain;
+  }
+  if (static_cast<size_t>(last - first) < text.size()) return {last, std::errc::value_too_large};
+  std::memcpy(first, text.data(), text.size());
+  return {first + text.size(), std::errc()};
+}
+
+template <class T>
+std::from_chars_result ReadFloat(const char* first, const char* last, T& value) {
+  const std::string text(first, last);
+  const size_t digits = text.size() > 0 && text[0] == '-' ? 1 : 0;
+  // What strtod takes and from_chars does not: leading space, a plus sign, hexadecimal.
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])) || text[0] == '+' ||
+      (text.size() > digits + 1 && text[digits] == '0' && (text[digits + 1] == 'x' || text[digits + 1] == 'X'))) {
+    return {first, std::errc::invalid_argument};
+  }
+  char* end = nullptr;
+  errno = 0;
+  const T parsed = Read<T>(text.c_str(), &end);
+  if (end == text.c_str()) return {first, std::errc::invalid_argument};
+  const char* stop = first + (end - text.c_str());
+  if (errno == ERANGE) return {stop, std::errc::result_out_of_range};
+  value = parsed;
+  return {stop, std::errc()};
+}
+}  // namespace number_chars_detail
+
+template <class T>
+std::to_chars_result ToChars(char* first, char* last, T value) {
+#if !defined(__cpp_lib_to_chars)
+  if constexpr (std::is_floating_point_v<T>) return number_chars_detail::ShortestFloat(first, last, value);
+  else
+#endif
+    return std::to_chars(first, last, value);
+}
+
+template <class T>
+std::from_chars_result FromChars(const char* first, const char* last, T& value) {
+#if !defined(__cpp_lib_to_chars)
+  if constexpr (std::is_floating_point_v<T>) return number_chars_detail::ReadFloat(first, last, value);
+  else
+#endif
+    return std::from_chars(first, last, value);
+}

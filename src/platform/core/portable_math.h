@@ -1,0 +1,28 @@
+#pragma once
+// The math functions play depends on, in one implementation of our own. The C libraries of the
+// native and the WebAssembly builds round sin, atan2, exp and the like differently in the last
+// bit, and a match that turns on such a bit plays differently. These use only +, -, *, / and sqrt
+// (exactly rounded everywhere), in a fixed order, in double precision, so every build gets the
+// same bits. (fmod, floor, round and sqrt are exact in every C library and need no copy.)
+namespace portable {
+
+double Sin(double x);
+double Cos(double x);
+double Atan2(double y, double x);
+double Asin(double x);  // x clamped to [-1, 1]
+double Acos(double x);  // x clamped to [-1, 1]
+double Exp(double x);
+double Log(double x);   // x > 0; NaN below, -infinity at 0
+double Pow(double base, double exponent);  // base >= 0 (what play needs)
+
+inline float Sin(float x) { return static_cast<float>(Sin(static_cast<double>(x))); }
+inline float Cos(float x) { return static_cast<float>(Cos(static_cast<double>(x))); }
+inline float Atan2(float y, float x) { return static_cast<float>(Atan2(static_cast<double>(y), static_cast<double>(x))); }
+inline float Asin(float x) { return static_cast<float>(Asin(static_cast<double>(x))); }
+inline float Acos(float x) { return static_cast<float>(Acos(static_cast<double>(x))); }
+inline float Exp(float x) { return static_cast<float>(Exp(static_cast<double>(x))); }
+inline float Pow(float base, float exponent) {
+  return static_cast<float>(Pow(static_cast<double>(base), static_cast<double>(exponent)));
+}
+
+}  // namespace portable
