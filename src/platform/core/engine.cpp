@@ -163,11 +163,11 @@ void VisitAll(const std::vector<std::unique_ptr<GameObject>>& list,
 }
 }  // namespace
 
-GameObject* Engine::Find(const std::string& name) const { return index_.FirstNamed(name); }
+GameObject* Engine::Find(std::string_view name) const { return index_.FirstNamed(name); }
 
-GameObject* Engine::FindWithTag(const std::string& tag) const { return index_.FirstTagged(tag); }
+GameObject* Engine::FindWithTag(std::string_view tag) const { return index_.FirstTagged(tag); }
 
-std::vector<GameObject*> Engine::FindGameObjectsWithTag(const std::string& tag) const {
+std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
   return index_.AllTagged(tag);
 }
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -64,9 +65,9 @@ class Engine {
   void Destroy(Component* component);
   void DontDestroyOnLoad(GameObject* object);
 
-  GameObject* Find(const std::string& name) const;
-  GameObject* FindWithTag(const std::string& tag) const;
-  std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+  GameObject* Find(std::string_view name) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
   const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
   // Calls `fn` for every object in scene order (depth first), active or not.
   void ForEachObject(const std::function<void(GameObject&)>& fn) const;

@@ -113,8 +113,8 @@ void GameObject::NotifyTransformChanged(bool notifySelf) {
   for (const auto& child : children_) child->NotifyTransformChanged(true);
 }
 
-GameObject* GameObject::Find(const std::string& name) { return Engine::current().Find(name); }
-GameObject* GameObject::FindWithTag(const std::string& tag) { return Engine::current().FindWithTag(tag); }
-std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tag) {
+GameObject* GameObject::Find(std::string_view name) { return Engine::current().Find(name); }
+GameObject* GameObject::FindWithTag(std::string_view tag) { return Engine::current().FindWithTag(tag); }
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
   return Engine::current().FindGameObjectsWithTag(tag);
 }

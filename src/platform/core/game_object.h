@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/component_type.h"
@@ -56,9 +57,9 @@ class GameObject final : public Object {
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   // Scene look-ups: active objects only, in scene order (depth first).
-  static GameObject* Find(const std::string& name);
-  static GameObject* FindWithTag(const std::string& tag);
-  static std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
+  static GameObject* Find(std::string_view name);
+  static GameObject* FindWithTag(std::string_view tag);
+  static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
   bool destroyPending() const { return destroyPending_; }
   bool keptOnLoad() const { return keptOnLoad_; }

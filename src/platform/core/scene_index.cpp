@@ -88,7 +88,7 @@ void SceneIndex::Tidy(Bucket& bucket, Slot slotOf) {
   for (size_t i = 0; i < bucket.members.size(); ++i) bucket.members[i]->*slotOf = i;
 }
 
-GameObject* SceneIndex::First(Buckets& buckets, const std::string& key, Slot slotOf) {
+GameObject* SceneIndex::First(Buckets& buckets, std::string_view key, Slot slotOf) {
   auto it = buckets.find(key);
   if (it == buckets.end()) return nullptr;
   Bucket& bucket = it->second;
@@ -99,11 +99,11 @@ GameObject* SceneIndex::First(Buckets& buckets, const std::string& key, Slot slo
   return nullptr;
 }
 
-GameObject* SceneIndex::FirstNamed(const std::string& name) const { return First(names_, name, &GameObject::nameSlot_); }
+GameObject* SceneIndex::FirstNamed(std::string_view name) const { return First(names_, name, &GameObject::nameSlot_); }
 
-GameObject* SceneIndex::FirstTagged(const std::string& tag) const { return First(tags_, tag, &GameObject::tagSlot_); }
+GameObject* SceneIndex::FirstTagged(std::string_view tag) const { return First(tags_, tag, &GameObject::tagSlot_); }
 
-std::vector<GameObject*> SceneIndex::AllTagged(const std::string& tag) const {
+std::vector<GameObject*> SceneIndex::AllTagged(std::string_view tag) const {
   std::vector<GameObject*> found;
   auto it = tags_.find(tag);
   if (it == tags_.end()) return found;

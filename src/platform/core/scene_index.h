@@ -6,7 +6,9 @@
 // a bucket only clears the member's place; the places are closed up, and a bucket that an object
 // moving under a new parent put out of order is sorted again, when the bucket is next read.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -20,9 +22,9 @@ class SceneIndex {
   void Retag(GameObject& object, std::string tag);
   void Moved(GameObject& object);  // it went to the end of another parent's children
 
-  GameObject* FirstNamed(const std::string& name) const;
-  GameObject* FirstTagged(const std::string& tag) const;
-  std::vector<GameObject*> AllTagged(const std::string& tag) const;
+  GameObject* FirstNamed(std::string_view name) const;
+  GameObject* FirstTagged(std::string_view tag) const;
+  std::vector<GameObject*> AllTagged(std::string_view tag) const;
 
   // Whether `a` comes before `b` in a depth-first walk of the scene.
   static bool Before(const GameObject& a, const GameObject& b);
@@ -35,14 +37,19 @@ class SceneIndex {
     size_t gone = 0;
     bool ordered = true;
   };
-  using Buckets = std::unordered_map<std::string, Bucket>;
+  // Looked up by any text without making a string of it (a name in a constant makes none).
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  using Buckets = std::unordered_map<std::string, Bucket, TextHash, std::equal_to<>>;
   using Slot = size_t GameObject::*;
   static void Insert(Buckets& buckets, const std::string& key, GameObject& object, Slot slotOf);
   static void Erase(Buckets& buckets, const std::string& key, size_t slot, Slot slotOf);
   static void CheckOrder(Buckets& buckets, const std::string& key, size_t slot);
   // Closes up the places left and restores scene order.
   static void Tidy(Bucket& bucket, Slot slotOf);
-  static GameObject* First(Buckets& buckets, const std::string& key, Slot slotOf);
+  static GameObject* First(Buckets& buckets, std::string_view key, Slot slotOf);
 
   mutable Buckets names_;
   mutable Buckets tags_;
