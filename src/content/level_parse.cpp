@@ -3,11 +3,11 @@
 #include <limits>
 #include <optional>
 #include <string_view>
-#include <toml++/toml.h>
 
 #include "content/assets.h"
 #include "content/level_grid.h"
 #include "content/level_layout.h"
+#include "content/toml.h"
 #include "platform/core/portable_math.h"
 #include "platform/core/log.h"
 

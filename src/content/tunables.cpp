@@ -5,11 +5,11 @@
 #include <cassert>
 #include <filesystem>
 #include <sstream>
-#include <toml++/toml.h>
 #include <utility>
 #include <variant>
 
 #include "content/assets.h"
+#include "content/toml.h"
 #include "platform/core/log.h"
 #include "platform/core/regular_file.h"
 

@@ -7,9 +7,9 @@
 
 #include <set>
 #include <string>
-#include <toml++/toml.h>
 
 #include "content/assets.h"
+#include "content/toml.h"
 
 namespace {
 
