@@ -19,8 +19,9 @@ struct Scratch : ScratchAssets {
   explicit Scratch(const std::string& id) : ScratchAssets("bad_settings_" + id, "tunables") {
     std::ofstream(dir / "deploy.toml") << "[ads]\nrewarded_unit = fedcba9876543210\n";
   }
-  RunResult Crumble(const std::string& args) const {
-    return RunCrumble("--data-dir " + (dir / "data").string() + " " + args);
+  // `crumble ARGS` on the scratch store; `env` goes before it on the command line.
+  RunResult Crumble(const std::string& args, const std::string& env = "") const {
+    return RunShell(env + CRUMBLE_BINARY + " --data-dir " + (dir / "data").string() + " " + args);
   }
 };
 
@@ -53,7 +54,10 @@ TEST(BadSettingsTest, AValueTheGameDoesNotUnderstandStopsTheStartAndKeepsTheStor
     const std::string shot = "screenshot --view menu --size 320x320 --out " + (scratch.dir / "x.png").string();
     for (const std::string& command : {std::string("simulate --matches 1 --seed 1 --json"), shot}) {
       setenv("CRUMBLE_ASSETS", (scratch.dir / "assets").c_str(), 1);
-      const RunResult run = scratch.Crumble(args + " " + command);
+      // The screenshot starts SDL's video, whose D-Bus connection keeps its allocations to the
+      // exit: its run goes without the leak check, as the window tests do.
+      const std::string env = command == shot ? "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 " : "";
+      const RunResult run = scratch.Crumble(args + " " + command, env);
       unsetenv("CRUMBLE_ASSETS");
       EXPECT_EQ(run.exitCode, 1) << command << "\n" << run.err;
       EXPECT_NE(run.err.find(message), std::string::npos) << command << "\n" << run.err;
