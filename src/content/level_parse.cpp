@@ -8,8 +8,8 @@
 #include "content/level_grid.h"
 #include "content/level_layout.h"
 #include "content/toml.h"
-#include "platform/core/portable_math.h"
 #include "platform/core/log.h"
+#include "platform/core/portable_math.h"
 
 int LevelLayout::TileCount() const {
   size_t count = 0;
