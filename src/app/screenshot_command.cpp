@@ -67,11 +67,11 @@ FlagTable ScreenshotFlags(ScreenshotOptions& o) {
       "common options: --seed S seeds the run (default 1).\n");
 }
 
-// Whether `path` can be written, found out before any work is done; leaves no file behind.
-bool Writable(const std::string& path) {
+// Whether `path` can be written (else why, in `error`), found out before any work is done;
+// leaves no file behind.
+bool Writable(const std::string& path, std::string& error) {
   std::error_code ec;
   const bool existed = std::filesystem::exists(std::filesystem::symlink_status(path, ec));
-  std::string error;
   const int probe = OpenRegularFile(path, O_WRONLY | O_CREAT | O_APPEND, error);
   if (probe < 0) return false;
   close(probe);
@@ -89,8 +89,8 @@ int RunScreenshot(const CommonOptions& options, const std::vector<std::string>& 
     return kExitUsage;
   }
   std::string error;
-  if (!Writable(o.out)) {
-    std::fprintf(stderr, "crumble screenshot: cannot write %s\n", o.out.c_str());
+  if (!Writable(o.out, error)) {
+    std::fprintf(stderr, "crumble screenshot: %s\n", error.c_str());
     return kExitUsage;
   }
   PrefsStore::Install(nullptr);

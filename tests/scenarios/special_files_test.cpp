@@ -95,7 +95,7 @@ TEST(SpecialFilesTest, NoFileTheGameOpensCanHoldItUpAndEachRefusalIsNamed) {
       EXPECT_NE(run.exitCode, 124) << "it waited";
       if (f.needed && !(f.renamedOver && kind == Kind::DanglingLink)) EXPECT_NE(run.exitCode, 0) << run.err;
       if (kind != Kind::DanglingLink) {
-        EXPECT_NE(run.err.find((root / f.file).string()), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find((root / f.file).string() + " is " + Name(kind)), std::string::npos) << run.err;
       }
       EXPECT_TRUE(fs::exists(fs::symlink_status(root / f.file))) << "it was removed";
     }
