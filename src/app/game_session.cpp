@@ -29,6 +29,12 @@ GameSession::GameSession(const GameSessionOptions& options)
   engine_.LoadScene(0);
 }
 
+MatchPhase GameSession::matchPhase() {
+  const GameController* c = controller();
+  if (c && c->countingDown()) return MatchPhase::Countdown;
+  return GameController::gameStarted ? MatchPhase::Running : MatchPhase::None;
+}
+
 GameController* GameSession::controller() {
   GameObject* holder = GameObject::Find(SceneName::GameController);
   return holder ? holder->GetComponent<GameController>() : nullptr;

@@ -10,6 +10,7 @@
 #include "platform/core/random.h"
 #include "platform/input/input.h"
 #include "platform/sdk/sdk_settings.h"
+#include "platform/window/steer_hint.h"
 
 class GameController;
 
@@ -38,6 +39,8 @@ class GameSession {
 
   // The match controller of the current scene, or nullptr.
   static GameController* controller();
+  // Where the match is: counting down (before "GO!"), running, or neither.
+  static MatchPhase matchPhase();
 
  private:
   // The services and statics the session runs on: in place before the engine is made, put

@@ -100,7 +100,7 @@ int RunPlay(const CommonOptions& options, const std::vector<std::string>& args) 
                                  .settings = settings,
                                  .saveSettings = [&settingsFile](const DesktopSettings& s) { settingsFile.Save(s); },
                                  .saveWindowSize = !sizeGiven,
-                                 .matchRunning = [] { return GameController::gameStarted; },
+                                 .matchPhase = GameSession::matchPhase,
                                  .beforeFrame = notePlayer};
     if (!o.record.empty()) {
       loop.recordFrame = [&recorder](const WindowFrameInput& frame, const ScriptedInput& input) {

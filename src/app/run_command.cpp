@@ -1,6 +1,7 @@
 // `crumble run SCRIPT`: a headless session driven by a script, one step a line. The script is
 // read and checked whole before the game starts, so a typo never leaves half a run behind.
 // Like simulate it plays on a store in memory unless --persist asks for the data directory's.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/commands.h"
+#include "app/offscreen_view.h"
 #include "app/flags.h"
 #include "app/parse_number.h"
 #include "app/data_dir.h"
@@ -42,14 +44,18 @@ The script has one step a line (# starts a comment); frames are 1/60 s:
   keyup KEY        let go of a key
   wait SECONDS     run frames for that long
   frames N         run N frames
+  screenshot FILE  write the current frame, drawn offscreen, as a PNG
   dump             print the state as one JSON object on stdout: the match, the
-                   active labels, the stored keys changed since the start, what
-                   the player wears
+                   active labels and those drawn, the stored keys changed since
+                   the start, what the player wears, and the pixels of the
+                   player's animal in the last frame drawn
 )";
 
 struct RunOptions {
   PlayerBuild build = PlayerBuild::Controller;
   bool persist = false;
+  int width = 1280, height = 720;
+  bool render = false;
 };
 
 FlagTable RunFlags(RunOptions& o) {
@@ -58,6 +64,8 @@ FlagTable RunFlags(RunOptions& o) {
                        Flag::Choice("--player", "the player's build (default controller)", o.build,
                               {{"controller", PlayerBuild::Controller}, {"drag", PlayerBuild::Drag}}),
                        Flag::Switch("--persist", "play on the data directory's store instead of one in memory", o.persist),
+                       Flag::Size("--size", "the screen's size in pixels (default 1280x720)", o.width, o.height, 16, 8192),
+                       Flag::Switch("--render", "draw every frame offscreen, as the window would", o.render),
                    },
                    kScriptSyntax);
 }
@@ -67,7 +75,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 struct Step {
   int line = 0;
   std::string verb;
-  std::string name;  // press
+  std::string name;  // press, screenshot
   Vector2 at{0.0f};  // down, move
   KeyCode key = KeyCode::None;
   int frames = 0;    // wait, frames
@@ -106,8 +114,8 @@ bool ParseStep(const std::string& text, Step& step, std::string& error) {
     error = step.verb + " takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s");
     return false;
   };
-  if (step.verb == "press") {
-    // A name may hold spaces: the rest of the line.
+  if (step.verb == "press" || step.verb == "screenshot") {
+    // A name or a path may hold spaces: the rest of the line.
     if (args == 0) return expect(1);
     const size_t start = text.find(words[1], text.find(step.verb) + step.verb.size());
     step.name = text.substr(start, text.find('#') - start);
@@ -199,7 +207,8 @@ nlohmann::json PlayerLook(const GameObject* player) {
 // The state a tester checks: the match statics, the stored progress and the keys changed since
 // the script began, the player and what it wears, and the text of every active label by object
 // name (the first of a name).
-nlohmann::json Dump(const Step& step, Engine& engine, const std::map<std::string, PrefValue>& storedAtStart) {
+nlohmann::json Dump(const Step& step, Engine& engine, const std::map<std::string, PrefValue>& storedAtStart,
+                    const OffscreenView* view, const Vector2& screen) {
   nlohmann::json labels = nlohmann::json::object();
   bool endPanel = false;
   engine.ForEachObject([&](GameObject& object) {
@@ -214,6 +223,11 @@ nlohmann::json Dump(const Step& step, Engine& engine, const std::map<std::string
     player = {at.x, at.y, at.z};
   }
   const GameController* controller = GameSession::controller();
+  nlohmann::json visible = nullptr;
+  if (view && view->rendered() && view->renderer().stats().focusPixels >= 0) {
+    visible = view->renderer().stats().focusPixels;
+  }
+  const TextWidth width = view ? view->textWidth() : TextWidth(ApproximateTextWidth);
   return {{"line", step.line},
           {"frame", engine.frameCount()},
           {"level", controller ? nlohmann::json(controller->currentLevel()) : nlohmann::json(nullptr)},
@@ -226,12 +240,22 @@ nlohmann::json Dump(const Step& step, Engine& engine, const std::map<std::string
           {"player_look", PlayerLook(GameObject::Find(SceneName::Player))},
           {"stored_changes", StoredChanges(storedAtStart)},
           {"end_panel", endPanel},
-          {"labels", labels}};
+          {"labels", labels},
+          {"drawn_labels", DrawnLabels(engine, screen, width)},
+          {"player_visible_pixels", visible}};
 }
 
+struct RunContext {
+  GameSession& session;
+  const std::map<std::string, PrefValue>& storedAtStart;
+  OffscreenView* view;  // null: nothing is drawn
+  bool renderEveryFrame;
+  Vector2 screen;
+};
+
 // Carries out one step; false with `error` when it cannot be done.
-bool RunStep(const Step& step, GameSession& session, DragSteering& steering,
-             const std::map<std::string, PrefValue>& storedAtStart, std::string& error) {
+bool RunStep(const Step& step, RunContext& run, DragSteering& steering, std::string& error) {
+  GameSession& session = run.session;
   ScriptedInput& input = session.input();
   if (step.verb == "press") {
     if (PressButton(step.name)) return true;
@@ -247,9 +271,14 @@ bool RunStep(const Step& step, GameSession& session, DragSteering& steering,
   for (int i = 0; i < step.frames; ++i) {
     steering.Steer(input, Vector2(0.0f), kFrame, input.state().screen.y);
     session.Frame(kFrame);
+    if (run.renderEveryFrame) run.view->Render(session.engine());
+  }
+  if (step.verb == "screenshot") {
+    if (!run.renderEveryFrame) run.view->Render(session.engine());
+    if (!run.view->Save(step.name, error)) return false;
   }
   if (step.verb == "dump") {
-    std::puts(Dump(step, session.engine(), storedAtStart).dump().c_str());
+    std::puts(Dump(step, session.engine(), run.storedAtStart, run.view, run.screen).dump().c_str());
     std::fflush(stdout);
   }
   return true;
@@ -289,6 +318,16 @@ int RunScript(const CommonOptions& options, const std::vector<std::string>& args
   }
 
   QuietHeadlessLog(options);
+  // Drawing starts before anything is stored, so a run that cannot draw stores nothing.
+  const bool screenshots = std::any_of(steps.begin(), steps.end(), [](const Step& s) { return s.verb == "screenshot"; });
+  std::unique_ptr<OffscreenView> view;
+  if (o.render || screenshots) {
+    view = OffscreenView::Open(o.width, o.height, error);
+    if (!view) {
+      std::fprintf(stderr, "crumble run: cannot draw the frames the script asks for: %s\n", error.c_str());
+      return kExitFailure;
+    }
+  }
   if (o.persist) {
     if (const auto problem = OpenDataDir(options)) {
       std::fprintf(stderr, "crumble run: %s\n", problem->c_str());
@@ -302,14 +341,18 @@ int RunScript(const CommonOptions& options, const std::vector<std::string>& args
     GameSession session(GameSessionOptions{
         .seed = options.seed, .scene = {.playerBuild = o.build}, .sdk = options.SessionSdk(o.persist)});
     const int failuresAtStart = PrefsStore::active().failures().count;
+    const Vector2 screen(static_cast<float>(o.width), static_cast<float>(o.height));
+    session.input().SetScreenSize(screen);
     session.Frame(kFrame);  // the scene's start hooks
     if (const auto failed = FailedSave(failuresAtStart)) {
       std::fprintf(stderr, "crumble run: %s\n", failed->c_str());
       return kExitFailure;
     }
+    RunContext run{session, storedAtStart, view.get(), o.render, screen};
+    if (o.render) view->Render(session.engine());
     DragSteering steering;
     for (const Step& step : steps) {
-      if (!RunStep(step, session, steering, storedAtStart, error)) {
+      if (!RunStep(step, run, steering, error)) {
         std::fprintf(stderr, "crumble run: %s:%d: %s\n", path.c_str(), step.line, error.c_str());
         return kExitFailure;
       }

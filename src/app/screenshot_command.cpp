@@ -21,11 +21,8 @@
 #include "match/stored_keys.h"
 #include "platform/prefs/desktop_settings.h"
 #include "platform/prefs/prefs_store.h"
-#include "platform/render/render_target.h"
-#include "platform/render/renderer.h"
-#include "platform/ui/imgui_ui.h"
-#include "platform/window/window.h"
 #include "platform/core/regular_file.h"
+#include "app/offscreen_view.h"
 
 namespace {
 constexpr int kStatsFrames = 41;  // their median is reported: one busy moment of the machine does not count
@@ -96,15 +93,13 @@ int RunScreenshot(const CommonOptions& options, const std::vector<std::string>& 
   PrefsStore::Install(nullptr);
   if (o.level) Stored::Level.Set(*o.level);
 
-  std::unique_ptr<Window> window = Window::Open({.width = 64, .height = 64, .offscreen = true}, error);
-  std::unique_ptr<Renderer> renderer = window ? Renderer::Create(error) : nullptr;
-  std::unique_ptr<ImGuiUi> ui = renderer ? ImGuiUi::Create(window->nativeHandle(), window->glContext(), error) : nullptr;
-  std::unique_ptr<RenderTarget> target = ui ? RenderTarget::Create(o.width, o.height, error) : nullptr;
-  if (!target) {
+  std::unique_ptr<OffscreenView> view = OffscreenView::Open(o.width, o.height, error);
+  if (!view) {
     std::fprintf(stderr, "crumble screenshot: %s\n", error.c_str());
     return kExitFailure;
   }
-  const Vector2 size(static_cast<float>(o.width), static_cast<float>(o.height));
+  const Vector2 size = view->size();
+  Renderer* renderer = &view->renderer();
   try {
     GameSession session(GameSessionOptions{.seed = options.seed.value_or(1),
                                            .scene = {.playerBuild = o.player.value_or(PlayerBuild::Controller)},
@@ -114,12 +109,9 @@ int RunScreenshot(const CommonOptions& options, const std::vector<std::string>& 
       std::fprintf(stderr, "crumble screenshot: %s\n", error.c_str());
       return kExitFailure;
     }
-    target->Bind();
-    session.engine().DrawGUI();
-    renderer->Render(session.engine(), size);
     const std::optional<PanelView> panel = WindowPanel(*o.view, size);
-    ui->Draw(session.engine(), {.screen = size, .panel = panel ? &*panel : nullptr});
-    if (!WritePng(o.out, o.width, o.height, ReadFramebuffer(o.width, o.height), error)) {
+    view->Render(session.engine(), panel ? &*panel : nullptr);
+    if (!view->Save(o.out, error)) {
       std::fprintf(stderr, "crumble screenshot: %s\n", error.c_str());
       return kExitUsage;
     }
@@ -135,7 +127,7 @@ int RunScreenshot(const CommonOptions& options, const std::vector<std::string>& 
       std::printf("level %d: %zu tiles, %zu shapes (%zu in view), %d draw calls (+ %d for the UI), "
                   "render %.2f ms (median; best %.2f) at %dx%d\n",
                   Stored::Level.Get(), GameObject::FindGameObjectsWithTag("Hex").size(), stats.instances,
-                  stats.drawn, stats.drawCalls, ui->drawCalls(), times[kStatsFrames / 2],
+                  stats.drawn, stats.drawCalls, view->ui().drawCalls(), times[kStatsFrames / 2],
                   *std::min_element(times.begin(), times.end()), o.width, o.height);
     }
   } catch (const std::exception& e) {

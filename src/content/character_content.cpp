@@ -30,6 +30,11 @@ namespace {
 
 // The colour that marks the player's own animal: its name label and the arrow over it.
 constexpr Color kPlayerMarkColor{1.0f, 0.82f, 0.18f, 1.0f};
+// The arrow over the player's animal, world units over the character's origin: its tip just
+// over the ears, its height, and the player's own name above it (over the label height).
+constexpr float kArrowTip = 0.55f;
+constexpr float kArrowHeight = 0.45f;
+constexpr float kPlayerNameLift = 0.3f;
 constexpr const char* kAnimalNames[kAnimalCount] = {"Bunny", "Cat", "Bear"};
 
 // What characters wear when a catalogue cannot be read: each animal's own coat and a smile,
@@ -249,16 +254,20 @@ GameObject* BuildPlayer(Engine& engine, PlayerBuild build, const MatchUi& ui) {
   player->AddComponent<Animator>();
   player->AddComponent<PlayerSkin>();
 
+  // The arrow's tip sits just over the head, under where the bots' names are; the player's own
+  // name goes over the arrow.
   const float labelHeight = t.Get(tunable::player::kLabelHeight);
-  GameObject* nameTag = BuildNameTag(engine, player, labelHeight, nullptr);
+  GameObject* nameTag = BuildNameTag(engine, player, labelHeight + kPlayerNameLift, nullptr);
   GameObject* labelObject = nameTag->GetChild(0);
   const Handle<Text> nameLabel = labelObject ? labelObject->GetComponent<Text>() : nullptr;
   if (auto* tag = nameTag->GetComponent<NameTag>()) tag->playerText = nameLabel;
   // The player's own animal stands out at once: its name in gold under a gold arrow.
   if (nameLabel) nameLabel->color = kPlayerMarkColor;
   GameObject* marker = engine.CreateGameObject("PlayerMarker", player);
-  marker->transform().SetLocalPosition({0.0f, labelHeight + 0.65f, 0.0f});
-  marker->AddComponent<WorldMarker>()->color = kPlayerMarkColor;
+  marker->transform().SetLocalPosition({0.0f, kArrowTip, 0.0f});
+  auto* arrow = marker->AddComponent<WorldMarker>();
+  arrow->color = kPlayerMarkColor;
+  arrow->height = kArrowHeight;
 
   if (build == PlayerBuild::Drag) {
     AddDragBuild(engine, player, t, body, ui, nameTag, BuildJoystick(engine));

@@ -93,6 +93,7 @@ void BuildGameScene(Engine& engine, const SceneOptions& options) {
   GameObject* camera = BuildMatchCamera(engine, vec3::kZero);  // the player is built at the origin
   GameController* controller = BuildController(engine, tunables, levels, ui, options.spawnShuffle);
   GameObject* player = BuildPlayer(engine, options.playerBuild, ui.match);
+  camera->GetComponent<Camera>()->focus = player;
   BuildMenu(engine, ui, camera);
   BuildUpgradesPanel(engine, GameObject::Find(SceneName::UpgradesAnchor));
   RaisePanels(ui);

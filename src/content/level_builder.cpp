@@ -22,7 +22,7 @@ void AddTiles(Engine& engine, GameObject* holder, const std::vector<Vector3>& ce
     auto* collider = tile->AddComponent<HexCollider>();
     collider->SetRadius(colliderRadius);
     collider->SetHeight(kTileHeight);
-    tile->AddComponent<MeshRenderer>(MeshKind::HexTile, material);
+    tile->AddComponent<MeshRenderer>(MeshKind::HexTile, material)->seeThrough = true;
     if (selfBreaking) tile->AddComponent<HexDestroyAnim>();
   }
 }
@@ -57,6 +57,7 @@ GameObject* BuildLevel(Engine& engine, const LevelLayout& layout, GameObject* pa
       GameObject* w = AddBox(engine, holder, "Wall", "Wall", wall.center, wall.size, MeshKind::Box,
                              Color(0.55f, 0.5f, 0.45f, 1.0f));
       w->transform().SetLocalEulerAngles(Vector3(0.0f, wall.angle, 0.0f));
+      w->GetChild(0)->GetComponent<MeshRenderer>()->seeThrough = true;
     }
   }
 
@@ -90,6 +91,14 @@ GameObject* BuildLevel(Engine& engine, const LevelLayout& layout, GameObject* pa
   GameObject* plane = engine.CreateGameObject("LavaPlane", trigger);
   plane->transform().SetLocalPosition(Vector3(0.0f, kLavaThickness * 0.5f, 0.0f));
   plane->transform().SetLocalScale(Vector3(size.x, 1.0f, size.z));
-  plane->AddComponent<MeshRenderer>(MeshKind::LavaPlane, std::make_shared<Material>("Lava", lava.color));
+  auto lavaMaterial = std::make_shared<Material>("Lava", lava.color);
+  plane->AddComponent<MeshRenderer>(MeshKind::LavaPlane, lavaMaterial);
+  // A wide flat sheet of the same lava just under it reaches past where the fog hides
+  // everything, so no camera on the level, at any window shape, sees the lava end.
+  constexpr float kHorizon = 300.0f;
+  GameObject* far = engine.CreateGameObject("LavaHorizon", trigger);
+  far->transform().SetLocalPosition(Vector3(0.0f, kLavaThickness * 0.5f - 0.3f, 0.0f));
+  far->transform().SetLocalScale(Vector3(size.x + 2.0f * kHorizon, 1.0f, size.z + 2.0f * kHorizon));
+  far->AddComponent<MeshRenderer>(MeshKind::LavaPlane, lavaMaterial);
   return level;
 }

@@ -128,6 +128,10 @@ Text* BuildCountdown(Engine& engine, GameObject* canvas) {
   shadow->color = Color(0.0f, 0.0f, 0.0f, 0.6f);
   Text* label = Label(engine, "StartText", overlay, kFill, "", 88.0f);
   label->color = Color(1.0f, 0.9f, 0.3f, 1.0f);
+  // The match's own count in the middle of the screen is the one a player sees; this one keeps
+  // counting (its end shows the joystick) but is not drawn, so two counts never show at once.
+  shadow->SetEnabled(false);
+  label->SetEnabled(false);
   overlay->SetActive(false);
   return label;
 }

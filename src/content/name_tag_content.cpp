@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/assets.h"
+#include "match/label_occlusion.h"
 #include "match/name_tag.h"
 #include "platform/core/log.h"
 #include "platform/ui/ui.h"
@@ -28,6 +29,7 @@ GameObject* BuildNameTag(Engine& engine, GameObject* character, float height, co
   auto* label = labelObject->AddComponent<Text>();
   label->text = character->name();
   label->fontSize = 20.0f;
+  labelObject->AddComponent<LabelOcclusion>();
   auto* tag = tagObject->AddComponent<NameTag>();
   static const std::string nameList = ReadNameList();
   tag->nameList = nameList;

@@ -70,8 +70,8 @@ inline constexpr FloatTunable kGroundCheckWidth{"player", "ground_check.width", 
 inline constexpr FloatTunable kLabelHeight{"player", "label.height", 1.0f, 0.0f, 5.0f};
 inline constexpr FloatTunable kCameraFollowSpeed{"player", "camera.follow_speed", 5.0f, 0.0f, 100.0f};
 inline constexpr FloatTunable kCameraOffsetX{"player", "camera.offset_x", 0.0f, -50.0f, 50.0f};
-inline constexpr FloatTunable kCameraOffsetY{"player", "camera.offset_y", 7.0f, -50.0f, 50.0f};
-inline constexpr FloatTunable kCameraOffsetZ{"player", "camera.offset_z", -8.0f, -50.0f, 50.0f};
+inline constexpr FloatTunable kCameraOffsetY{"player", "camera.offset_y", 4.5f, -50.0f, 50.0f};
+inline constexpr FloatTunable kCameraOffsetZ{"player", "camera.offset_z", -7.5f, -50.0f, 50.0f};
 inline constexpr FloatTunable kCameraKeepWidthAspect{"player", "camera.keep_width_aspect", 1.0f, 0.0f, 4.0f};
 }  // namespace player
 

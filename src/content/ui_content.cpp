@@ -7,11 +7,13 @@
 #include "content/ui_pieces.h"
 #include "match/game_controller.h"
 #include "match/hud_labels.h"
+#include "match/place_in_words.h"
 #include "match/scene_names.h"
 #include "platform/anim/animator.h"
 #include "match/stored_keys.h"
 
 namespace {
+constexpr Color kRewardAdColor{0.58f, 0.36f, 0.95f, 1.0f};
 
 // Binds `name`'s button to an operation of the controller, skipped once the controller is gone.
 void Bind(GameObject* root, const std::string& name, const Handle<GameController>& controller,
@@ -62,9 +64,10 @@ SceneUi BuildUi(Engine& engine) {
   // Start panel: the countdown (a label and its shadow) over the start and gift controls.
   GameObject* start = Rect(engine, SceneName::StartPanel, canvas, kFill);
   ui.startPanel = start;
-  ui.counterText2 = Label(engine, "CounterText2", start, {{0.0f, 0.62f}, {1.0f, 0.62f}, {24, -74}, {-16, 66}}, "", 96.0f);
+  // High enough to stay off the player's animal, which the camera keeps near the middle.
+  ui.counterText2 = Label(engine, "CounterText2", start, {{0.0f, 0.76f}, {1.0f, 0.76f}, {24, -74}, {-16, 66}}, "", 96.0f);
   ui.counterText2->color = Color(0.0f, 0.0f, 0.0f, 0.6f);
-  ui.counterText = Label(engine, "CounterText", start, Across(0.62f, -70, 70), "", 96.0f);
+  ui.counterText = Label(engine, "CounterText", start, Across(0.76f, -70, 70), "", 96.0f);
   GameObject* play = ButtonObject(engine, SceneName::StartButton, start, At({0.5f, 0.0f}, {380, 110}, {0, 100}), "PLAY",
                                   Color(0.36f, 0.82f, 0.30f, 1.0f));
   play->GetChild(0)->GetComponent<Text>()->fontSize = 52.0f;
@@ -85,11 +88,10 @@ SceneUi BuildUi(Engine& engine) {
   Upright(left->gameObject(), At({0.5f, 1.0f}, {240, 50}, {0, -125}));  // under the corner buttons
 
   // End panel: a shade over the whole screen and the result card on it, so it reads over
-  // whatever the camera shows behind it. One result line (the place is in it), the time, the
-  // coins, then the two ways on. The place labels stay wired for the lava handling, unshown:
-  // the result line already says the place.
+  // whatever the camera shows behind it: the place in words, the time, the coins, then the two
+  // ways on. The place labels and the result line stay wired for the lava handling, unshown.
   GameObject* end = Rect(engine, SceneName::EndPanel, canvas, kFill);
-  end->AddComponent<Image>()->color = Color(0.02f, 0.02f, 0.06f, 0.7f);
+  end->AddComponent<Image>()->color = Color(0.02f, 0.02f, 0.06f, 0.86f);
   ui.match.endPanel = end;
   GameObject* card = Panel(engine, "EndCard", end, At({0.5f, 0.5f}, {640, 660}));
   Upright(card, Across(0.5f, -330, 330));
@@ -97,18 +99,27 @@ SceneUi BuildUi(Engine& engine) {
   ui.match.statText = Label(engine, "StatText", card, At({0.5f, 1.0f}, {300, 100}, {0, -60}), "", 96.0f);
   ui.match.statText2 = Label(engine, "StatText2", card, At({0.0f, 1.0f}, {80, 60}, {60, -40}), "", 30.0f);
   for (Handle<Text> unshown : {ui.match.statText, ui.match.statText2}) unshown->SetEnabled(false);
-  // The controller build's line starts with a line feed: the box holds two lines and the text
-  // sits at its foot, so the line shows in the same place in both builds.
+  // The result line the lava handling writes ("8 - Player1156", "YOU ARE #1!") stays in the
+  // model; the card says the place in words.
   ui.match.statsText = Label(engine, "StatsText", card, Across(1.0f, -140, -30), "", 46.0f);
-  ui.match.statsText->alignment = TextAnchor::LowerCenter;
+  ui.match.statsText->SetEnabled(false);
+  Text* place = Label(engine, "PlaceText", card, Across(1.0f, -140, -60), "", 54.0f);
+  place->gameObject()->AddComponent<PlaceInWords>()->place = ui.match.statText;
   Label(engine, "TimeCaption", card, At({0.5f, 1.0f}, {300, 30}, {0, -160}), "TIME", 20.0f)->color =
       Color(0.75f, 0.78f, 0.9f, 1.0f);
   ui.timeText = Label(engine, "TimeText", card, At({0.5f, 1.0f}, {300, 50}, {0, -200}), "00:00", 36.0f);
   BuildCoinSummary(engine, card, ui.match);
   CoinBadge(engine, "EndCoinBadge", card, At({0.5f, 1.0f}, {220, 64}, {0, -390}), "EndCoinText");
-  ButtonObject(engine, SceneName::RewardAd, card, At({0.5f, 0.0f}, {360, 80}, {0, 170}), "2X COINS");
-  ButtonObject(engine, SceneName::NextLevel, card, At({0.5f, 0.0f}, {360, 70}, {0, 70}), "NEXT LEVEL")
-      ->GetComponent<Button>()->defaultFocus = true;
+  // 2X COINS is a rewarded advertisement and looks it: its own colour and a video mark. NEXT
+  // LEVEL is the way on: the big green button, with the keyboard's focus.
+  GameObject* reward = ButtonObject(engine, SceneName::RewardAd, card, At({0.5f, 0.0f}, {320, 64}, {0, 175}), "");
+  reward->GetComponent<Image>()->color = kRewardAdColor;
+  Picture(engine, "AdIcon", reward, At({0.0f, 0.5f}, {46, 34}, {42, 2}), "ad", kRewardAdColor);
+  Label(engine, "Caption", reward, {{0, 0}, {1, 1}, {50, 0}, {0, 0}}, "2X COINS", 26.0f);
+  GameObject* next = ButtonObject(engine, SceneName::NextLevel, card, At({0.5f, 0.0f}, {400, 96}, {0, 75}), "NEXT LEVEL",
+                                  Color(0.36f, 0.82f, 0.30f, 1.0f));
+  next->GetChild(0)->GetComponent<Text>()->fontSize = 40.0f;
+  next->GetComponent<Button>()->defaultFocus = true;
   end->SetActive(false);
 
   // Settings: the button toggles the panel, which slides in on its animator's "on-off". It

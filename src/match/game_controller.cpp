@@ -79,7 +79,9 @@ void GameController::Update() {
 }
 
 // One row of the countdown per frame, on the counter's value after this frame's step. A long
-// frame may skip a row; the match only starts if some frame lands in [3, 4).
+// frame may skip a row; the match only starts if some frame lands in [3, 4). "GO!" stays up for
+// its whole second: the panel goes at 5 s (hiding it in the frame that writes "GO!" would mean
+// nobody ever sees it).
 void GameController::RunCountdown() {
   auto show = [this](const char* text) {
     Standings::SetText(counterText, text);
@@ -94,6 +96,8 @@ void GameController::RunCountdown() {
     StartTheGame();
   } else if (counter_ >= 4.0f && counter_ < 5.0f) {
     show("GO!");
+  } else if (counter_ >= 5.0f && start_ && !goShown_) {
+    goShown_ = true;
     if (startPanel) startPanel->SetActive(false);
   }
   if (counter_ > 5.0f && counter_ < 5.1f && !start_) {

@@ -77,6 +77,9 @@ class GameController final : public Behaviour {
   // Run-time state (read by tests and the simulator).
   float counter() const { return counter_; }
   bool counterControl() const { return counterControl_; }
+  // The count is on screen and has not reached "GO!" yet.
+  bool countingDown() const { return counterControl_ && counter_ < kGoSeconds; }
+  static constexpr float kGoSeconds = 4.0f;
   bool started() const { return start_; }
   int currentLevel() const { return currentLevel_; }
 
@@ -97,6 +100,7 @@ class GameController final : public Behaviour {
   float counter_ = 0.0f;
   bool counterControl_ = false;
   bool start_ = false;
+  bool goShown_ = false;  // "GO!" has had its second and the start panel is gone
   Handle<AudioSource> aSource;
   Handle<GameObject> gm;
   int currentLevel_ = 0;

@@ -29,7 +29,9 @@ TEST_F(GameControllerTest, CountdownFollowsTheCounterWhateverTheFrameLength) {
   } cases[] = {
       {"half-second frames", {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f},
        {"READY?", "3", "3", "2", "2", "1", "1", "GO!", "GO!", "GO!"}, true, false, true},
-      {"1.5 s frames skip 2", {1.5f, 1.5f, 1.5f}, {"3", "1", "GO!"}, true, false, true},
+      {"1.5 s frames skip 2; GO! keeps the panel up", {1.5f, 1.5f, 1.5f}, {"3", "1", "GO!"}, true, true, true},
+      {"the panel goes once GO! has had its second", {1.5f, 1.5f, 1.5f, 1.0f}, {"3", "1", "GO!", "GO!"}, true,
+       false, true},
       {"no frame in [3, 4): never starts, stops between 5 and 5.1", {2.5f, 2.55f}, {"2", "2"}, false, false,
        false},
       {"no frame in [3, 4) nor in (5, 5.1): the panel stays", {2.5f, 2.5f, 2.5f}, {"2", "2", "2"}, false,

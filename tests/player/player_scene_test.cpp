@@ -38,8 +38,8 @@ TEST_P(PlayerSceneTest, CarriesOneBuildAndTheCameraSettlesBehindTheSpawn) {
   ASSERT_NE(camera, nullptr);
   const Vector3 offset = camera->transform().position() - player->transform().position();
   EXPECT_NEAR(offset.x, 0.0f, 0.05f);
-  EXPECT_NEAR(offset.y, 7.0f, 0.05f);
-  EXPECT_NEAR(offset.z, -8.0f, 0.05f);
+  EXPECT_NEAR(offset.y, 4.5f, 0.05f);
+  EXPECT_NEAR(offset.z, -7.5f, 0.05f);
   EXPECT_EQ(Application::targetFrameRate(), 60);
 }
 

@@ -10,26 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "scenarios/crumble_process.h"
+#include "scenarios/run_script.h"
 
 namespace {
-
-// Writes `script` to a file of this test and runs it.
-RunResult RunScript(const std::string& script, const std::string& options = "--seed 7") {
-  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-  const std::string path = testing::TempDir() + "script_" + test->name() + "_" + std::to_string(getpid()) + ".txt";
-  std::ofstream(path) << script;
-  RunResult run = RunCrumble("run " + path + " " + options);
-  std::remove(path.c_str());
-  return run;
-}
-
-std::vector<nlohmann::json> Dumps(const RunResult& run) {
-  std::vector<nlohmann::json> dumps;
-  std::istringstream lines(run.out);
-  for (std::string line; std::getline(lines, line);) dumps.push_back(nlohmann::json::parse(line));
-  return dumps;
-}
 
 // A held arrow key steers a script's player as it steers the window's: it makes the drag the
 // pointer would, so the player runs, in both builds; letting go stops it.

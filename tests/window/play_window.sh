@@ -49,7 +49,7 @@ xdotool windowfocus --sync "$wid" 2>/dev/null
 wait_for_line "$log" "first frame shown"
 
 xdotool mousemove --window "$wid" 640 620 click 1  # the start control (PLAY), bottom middle
-wait_for_line "$log" "steering hint shown"               # the countdown is over: the match runs
+wait_for_line "$log" "steering hint gone"                # GO: the hint goes as the match runs
 xdotool mousemove --window "$wid" 640 360 mousedown 1
 for step in $(seq 1 40); do
   xdotool mousemove --window "$wid" $((640 + step * 3)) $((360 - step * 4))

@@ -25,7 +25,7 @@ record() {
   # The player's input, paced as a player would: the start control, the countdown, a drag that
   # turns, then the arrow keys.
   xdotool mousemove --window "$wid" 640 620 click 1  # PLAY, bottom middle
-  wait_for_line "$log" "steering hint shown"        # the countdown is over: the match runs
+  wait_for_line "$log" "steering hint gone"         # GO: the hint goes as the match runs
   xdotool mousemove --window "$wid" 640 360 mousedown 1
   for step in $(seq 1 30); do
     xdotool mousemove --window "$wid" $((640 + step * 4)) $((360 - step * 3))

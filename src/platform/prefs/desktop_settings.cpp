@@ -77,6 +77,11 @@ const Key kKeys[] = {
        return ParseInt(t, DesktopSettings::kMinFrameCap, DesktopSettings::kMaxFrameCap, s.frameCap);
      },
      [](const DesktopSettings& s) { return std::to_string(s.frameCap); }},
+    {"steered_matches", "a whole number from 0 to 3",
+     [](const std::string& t, DesktopSettings& s) {
+       return ParseInt(t, 0, DesktopSettings::kMaxSteeredMatches, s.steeredMatches);
+     },
+     [](const DesktopSettings& s) { return std::to_string(s.steeredMatches); }},
 };
 
 std::string Trim(const std::string& text) {

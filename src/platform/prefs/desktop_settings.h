@@ -15,9 +15,11 @@ struct DesktopSettings {
   int windowHeight = 720;
   bool vsync = true;
   int frameCap = 240;  // frames per second at most
+  int steeredMatches = 0;  // matches the player has steered in, up to the hint's three
 
   static constexpr int kMinSide = 320, kMaxSide = 8192;
   static constexpr int kMinFrameCap = 15, kMaxFrameCap = 1000;
+  static constexpr int kMaxSteeredMatches = 3;
 
   bool operator==(const DesktopSettings&) const = default;
 };

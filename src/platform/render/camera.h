@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/component.h"
+#include "platform/core/game_object.h"
 
 // A perspective camera looking along its object's forward axis.
 class Camera final : public Component {
@@ -15,6 +16,9 @@ class Camera final : public Component {
   float farClip = 500.0f;
   Color background{0.45f, 0.70f, 0.95f, 1.0f};
   int depth = 0;  // the highest active camera draws the view
+  // The object this camera keeps in sight: see-through surfaces between the two are drawn with
+  // holes (see_through.h), and the renderer counts the pixels of it that show.
+  Handle<GameObject> focus;
 
   static Camera* main();  // the active camera with the highest depth, or nullptr
 };

@@ -58,6 +58,7 @@ unsigned FeaturesOf(const Instance& i) {
   const int flags = static_cast<int>(i.flags + 0.5f);
   if (i.layer > 0.5f || (flags & static_cast<int>(kFlagDecal)) != 0) features |= shaders::kTextured;
   if ((flags & static_cast<int>(kFlagShiny)) != 0) features |= shaders::kShiny;
+  if ((flags & static_cast<int>(kFlagSeeThrough)) != 0) features |= shaders::kSeeThrough;
   return features;
 }
 
@@ -102,10 +103,13 @@ class GlRenderer final : public Renderer {
   void SetLitUniforms(GlProgram& program, const RenderList& list, const CameraView& camera,
                       const glm::mat4& lightViewProj, bool shadows, float lavaY);
   void DrawDebugRays(const CameraView& camera);
+  void CountFocusPixels();
+  void DrawFocusOutline(const CameraView& camera);
   glm::mat4 LightViewProjection(const RenderList& list, const CameraView& camera) const;
 
   std::array<GlProgram, shaders::kLitFeatureSets> lit_;  // by feature set
-  GlProgram lava_, shadow_, sky_, lines_;
+  GlProgram lava_, shadow_, sky_, lines_, outline_;
+  std::string litVertex_, outlineVertex_;  // the programs keep pointers to their sources
   ShapeLibrary shapes_;
   GLuint shapeBuffer_ = 0, shapeTexture_ = 0, indexBuffer_ = 0;
   GLuint instanceVao_ = 0, instanceBuffer_ = 0, emptyVao_ = 0;
@@ -118,6 +122,8 @@ class GlRenderer final : public Renderer {
   std::vector<Instance> uploaded_;
   std::vector<std::vector<DrawRange>> cameraRanges_;  // by batch
   std::vector<DrawRange> shadowRanges_;
+  std::vector<DrawRange> focusRanges_;
+  GLuint focusQuery_ = 0;
   std::array<std::vector<Instance>, kShapeCount> byShape_;  // one batch's visible instances, sorted out
   RenderStats stats_;
   bool debugRays_ = false;
@@ -133,13 +139,16 @@ bool GlRenderer::Init(std::string& error) {
     error = "OpenGL 3.3 is needed, this context offers " + std::to_string(major) + "." + std::to_string(minor);
     return false;
   }
+  litVertex_ = shaders::InstancedVertex();
+  outlineVertex_ = shaders::InstancedVertex(true);
   for (unsigned features = 0; features < lit_.size(); ++features) {
-    lit_[features].Declare("lit", shaders::kInstancedVertex, shaders::LitFragment(features));
+    lit_[features].Declare("lit", litVertex_.c_str(), shaders::LitFragment(features));
   }
   lava_.Declare("lava", shaders::kLavaVertex, shaders::kLavaFragment);
   shadow_.Declare("shadow", shaders::kShadowVertex, shaders::kShadowFragment);
   sky_.Declare("sky", shaders::kSkyVertex, shaders::kSkyFragment);
   lines_.Declare("lines", shaders::kLineVertex, shaders::kLineFragment);
+  outline_.Declare("outline", outlineVertex_.c_str(), shaders::kOutlineFragment);
 
   // Every shape's distinct vertices, two RGBA32F texels each: position + u, normal + v.
   shapes_ = ShapeLibrary::Build();
@@ -205,6 +214,7 @@ bool GlRenderer::Init(std::string& error) {
     return false;
   }
   glGenTextures(1, &textureArray_);
+  glGenQueries(1, &focusQuery_);
   UpdateTextures();
   return true;
 }
@@ -218,6 +228,7 @@ GlRenderer::~GlRenderer() {
   const GLuint arrays[] = {instanceVao_, emptyVao_, lineVao_};
   glDeleteVertexArrays(3, arrays);
   glDeleteFramebuffers(1, &shadowFbo_);
+  glDeleteQueries(1, &focusQuery_);
 }
 
 // Layer 0 is plain white; each texture name the scene has used gets the next layer.
@@ -343,8 +354,13 @@ void GlRenderer::UploadInstances(const RenderList& list, const CameraView& camer
   uploaded_.clear();
   cameraRanges_.assign(list.batches.size(), {});
   shadowRanges_.clear();
+  focusRanges_.clear();
   const PassView cameraPass{seen, &camera};
   for (size_t i = 0; i < list.batches.size(); ++i) AppendVisible(list.batches[i], cameraPass, cameraRanges_[i]);
+  if (!list.focus.empty()) {
+    const Batch focus{BatchKind::Props, BlendState{}, list.focus};
+    AppendVisible(focus, cameraPass, focusRanges_);
+  }
   if (light) {
     const PassView lightPass{*light, nullptr, &seen, list.light.direction};
     for (const Batch& b : list.batches) {
@@ -469,6 +485,13 @@ void GlRenderer::SetLitUniforms(GlProgram& program, const RenderList& list, cons
   glUniform1i(program.Uniform("uShadows"), shadows ? 1 : 0);
   glUniform1i(program.Uniform("uTextures"), 1);
   glUniform1i(program.Uniform("uShadow"), 2);
+  const SeeThrough see = list.seeThrough.value_or(SeeThrough{});
+  glUniform1i(program.Uniform("uSeeThrough"), list.seeThrough ? 1 : 0);
+  glUniform3fv(program.Uniform("uSeeEye"), 1, glm::value_ptr(see.eye));
+  glUniform3fv(program.Uniform("uSeeTarget"), 1, glm::value_ptr(see.target));
+  glUniform1f(program.Uniform("uSeeFloorY"), see.floorY);
+  glUniform4f(program.Uniform("uSeeShape"), SeeThrough::kRadius, SeeThrough::kSpread, SeeThrough::kShortOfTarget,
+              SeeThrough::kCore);
 }
 
 void GlRenderer::DrawScene(const RenderList& list, const CameraView& camera, const glm::mat4& lightViewProj,
@@ -492,6 +515,7 @@ void GlRenderer::DrawScene(const RenderList& list, const CameraView& camera, con
       }
     }
   }
+  for (const DrawRange& range : focusRanges_) litUsed[range.features] = true;  // counted after the scene
   for (size_t f = 0; f < lit_.size(); ++f) {
     if (litUsed[f]) SetLitUniforms(lit_[f], list, camera, lightViewProj, shadows, lavaY);
   }
@@ -570,10 +594,66 @@ void GlRenderer::DrawDebugRays(const CameraView& camera) {
   glEnable(GL_DEPTH_TEST);
 }
 
+// The focus drawn again, writing nothing, against the frame's depth: the samples that pass are
+// where it is the nearest surface (holes of see-through surfaces included, as drawn). A polygon
+// offset lets its own surfaces pass their equal depth.
+void GlRenderer::CountFocusPixels() {
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1.0f, -2.0f);
+  glBeginQuery(GL_SAMPLES_PASSED, focusQuery_);
+  for (const DrawRange& range : focusRanges_) {
+    GlProgram& program = lit_[range.features];
+    if (!program.Use()) continue;
+    glUniform1i(program.Uniform("uPremultiply"), 0);
+    glUniform1i(program.Uniform("uTileEdges"), 0);
+    Draw(program, range);
+  }
+  glEndQuery(GL_SAMPLES_PASSED);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  GLuint samples = 0;
+  glGetQueryObjectuiv(focusQuery_, GL_QUERY_RESULT, &samples);
+  GLint perPixel = 0;
+  glGetIntegerv(GL_SAMPLES, &perPixel);
+  stats_.focusPixels = static_cast<long>(samples) / std::max(perPixel, 1);
+}
+
+// A dark line round the focus and a light one round that, so it reads on any floor and
+// against a bot that looks the same: shells grown along the normals, only their inner sides
+// drawn (the inverted-hull outline).
+void GlRenderer::DrawFocusOutline(const CameraView& camera) {
+  constexpr struct {
+    float width;  // of the distance to the eye
+    Color color;
+  } kShells[] = {{0.003f, Color(0.04f, 0.03f, 0.08f, 1.0f)}, {0.008f, Color(1.0f, 1.0f, 1.0f, 1.0f)}};
+  constexpr float kPush = 0.35f;  // world units: about the figure's half depth
+  if (!outline_.Use()) return;
+  BindShapes(outline_);
+  glUniformMatrix4fv(outline_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(camera.viewProjection()));
+  glUniform3fv(outline_.Uniform("uOutlineEye"), 1, glm::value_ptr(camera.position()));
+  glUniform1f(outline_.Uniform("uOutlinePush"), kPush);
+  glDisable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_FRONT);
+  for (const auto& shell : kShells) {
+    glUniform1f(outline_.Uniform("uOutlineWidth"), shell.width);
+    glUniform4fv(outline_.Uniform("uOutlineColor"), 1, glm::value_ptr(shell.color));
+    for (const DrawRange& range : focusRanges_) Draw(outline_, range);
+  }
+  glCullFace(GL_BACK);
+  glDisable(GL_CULL_FACE);
+}
+
 void GlRenderer::Render(const Engine& engine, const Vector2& size) {
   const auto start = std::chrono::steady_clock::now();
   stats_.drawCalls = 0;
   stats_.drawn = 0;
+  stats_.focusPixels = -1;
   const RenderList list = CollectRenderList(engine, size, textures_);
   stats_.instances = list.instanceCount();
   UpdateTextures();
@@ -600,6 +680,10 @@ void GlRenderer::Render(const Engine& engine, const Vector2& size) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     DrawScene(list, camera, lightViewProj, shadows, static_cast<float>(engine.time()));
+    if (list.seeThrough) {
+      CountFocusPixels();
+      DrawFocusOutline(camera);
+    }
     if (debugRays_) DrawDebugRays(camera);
   }
   glBindVertexArray(0);

@@ -1,7 +1,7 @@
 #include "platform/render/mesh_renderer.h"
 
 MeshRenderer::MeshRenderer(const MeshRenderer& other)
-    : Component(other), mesh_(other.mesh_), animal_(other.animal_), shared_(other.shared_) {
+    : Component(other), seeThrough(other.seeThrough), mesh_(other.mesh_), animal_(other.animal_), shared_(other.shared_) {
   // A copied renderer starts with the original's look but an instance of its own.
   if (other.instance_) shared_ = std::make_shared<Material>(*other.instance_);
 }

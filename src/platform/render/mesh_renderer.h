@@ -30,6 +30,9 @@ class MeshRenderer : public Component {
   Material& material();
   void SetMaterial(MaterialRef material) { SetSharedMaterial(std::move(material)); }
 
+  // Drawn with holes where it stands between the camera and its focus (tiles and walls).
+  bool seeThrough = false;
+
  private:
   MeshKind mesh_ = MeshKind::Box;
   int animal_ = 0;

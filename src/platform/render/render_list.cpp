@@ -74,6 +74,8 @@ class Collector {
     if (camera_) {
       list.camera = CameraView::Of(*camera_, screen_);
       list.background = camera_->background;
+      list.seeThrough = SeeThrough::Of(*camera_);
+      if (list.seeThrough) CollectFocus(*camera_->focus.get(), list.focus);
     }
     if (light_) {
       const Vector3 d = light_->transform().forward();
@@ -94,14 +96,25 @@ class Collector {
   // rectangle (-1 none, else its place in clips_).
   using Key = std::tuple<int, bool, BlendState, BatchKind, int>;
 
-  Batch& BatchFor(BatchKind kind, const BlendState& blend, int clip) {
+  // The focus's own renderers once more, into `out`.
+  void CollectFocus(const GameObject& focus, std::vector<Instance>& out) {
+    focusOut_ = &out;
+    for (const MeshRenderer* r : focus.GetComponentsInChildren<MeshRenderer>()) {
+      if (r->enabled()) AddRenderer(*r->gameObject(), *r);
+    }
+    focusOut_ = nullptr;
+  }
+
+  // Where a renderer's instances go: their batch, or the focus's list while that is collected.
+  std::vector<Instance>& InstancesFor(BatchKind kind, const BlendState& blend, int clip) {
+    if (focusOut_) return *focusOut_;
     auto [it, added] = batches_.try_emplace(Key{blend.queue, blend.blends(), blend, kind, clip});
     if (added) {
       it->second.kind = kind;
       it->second.blend = blend;
       if (clip >= 0) it->second.clip = clips_[static_cast<size_t>(clip)];
     }
-    return it->second;
+    return it->second.instances;
   }
 
   // The place in clips_ of the rectangle of the nearest enabled ScreenClip at or above `object`,
@@ -129,15 +142,15 @@ class Collector {
     const int clip = ClipOf(object);
     if (mesh == MeshKind::AnimalBody || mesh == MeshKind::AnimalFace) {
       const AnimalMotion motion = AnimalMotion::Of(AnimatorAbove(object), clock_);
-      Batch& batch = BatchFor(BatchKind::Props, blend, clip);
+      std::vector<Instance>& instances = InstancesFor(BatchKind::Props, blend, clip);
       if (mesh == MeshKind::AnimalFace) {
-        batch.instances.push_back({world * PoseAnimalFace(r.animal(), motion), color,
+        instances.push_back({world * PoseAnimalFace(r.animal(), motion), color,
                                    static_cast<float>(Shape::FacePatch), layer, kFlagDecal});
         return;
       }
       for (const AnimalPart& part : PoseAnimalBody(r.animal(), motion)) {
         const bool skin = part.paint == AnimalPaint::Skin;
-        batch.instances.push_back({world * part.local, AnimalPaintColor(part.paint, r.animal(), color),
+        instances.push_back({world * part.local, AnimalPaintColor(part.paint, r.animal(), color),
                                    static_cast<float>(part.shape), skin ? layer : 0.0f, 0.0f});
       }
       return;
@@ -145,8 +158,8 @@ class Collector {
     const BatchKind kind = mesh == MeshKind::HexTile     ? BatchKind::Tiles
                            : mesh == MeshKind::LavaPlane ? BatchKind::Lava
                                                          : BatchKind::Props;
-    const float flags = mesh == MeshKind::Coin ? kFlagShiny : 0.0f;
-    BatchFor(kind, blend, clip).instances.push_back({world, color, static_cast<float>(ShapeOf(mesh)), layer, flags});
+    const float flags = (mesh == MeshKind::Coin ? kFlagShiny : 0.0f) + (r.seeThrough ? kFlagSeeThrough : 0.0f);
+    InstancesFor(kind, blend, clip).push_back({world, color, static_cast<float>(ShapeOf(mesh)), layer, flags});
   }
 
   // Blended surfaces far to near so each shows what is behind it; opaque ones near to far so
@@ -169,6 +182,7 @@ class Collector {
   bool clipped_ = false;  // some ScreenClip is on: renderers look for one above them
   std::vector<glm::vec4> clips_;
   std::map<Key, Batch> batches_;
+  std::vector<Instance>* focusOut_ = nullptr;  // set while the focus is collected again
 };
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "platform/core/math.h"
 #include "platform/render/blend_state.h"
 #include "platform/render/camera_view.h"
+#include "platform/render/see_through.h"
 #include "platform/render/shape_mesh.h"
 
 class Engine;
@@ -24,6 +25,7 @@ enum class BatchKind { Tiles, Props, Lava };
 // Per-instance flags.
 inline constexpr float kFlagDecal = 1.0f;  // drawn only where its texture is opaque (faces)
 inline constexpr float kFlagShiny = 2.0f;  // metallic highlight (coins)
+inline constexpr float kFlagSeeThrough = 4.0f;  // drawn with holes between the camera and its focus
 
 struct Instance {
   glm::mat4 model;
@@ -65,6 +67,10 @@ struct RenderList {
   Color background{0.45f, 0.7f, 0.95f, 1.0f};
   SceneLight light;
   std::vector<Batch> batches;
+  // The camera's focus: its space to see through, and its instances again (they are in the
+  // batches too), for the pass that counts its pixels and for its outline.
+  std::optional<SeeThrough> seeThrough;
+  std::vector<Instance> focus;
   size_t instanceCount() const;
 };
 

@@ -16,6 +16,9 @@ struct RenderStats {
   size_t instances = 0;    // shapes in the scene
   size_t drawn = 0;        // of those, the ones in the camera's view (the rest are culled)
   double renderMs = 0.0;   // time of the last Render, GPU work included when measuring
+  // Pixels of the last frame where the camera's focus is the nearest surface (counted by
+  // drawing it again against the frame's depth); -1 when the camera has no focus.
+  long focusPixels = -1;
 };
 
 class Renderer {

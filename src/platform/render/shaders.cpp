@@ -27,9 +27,14 @@ namespace {
   "mat4 Model() { return mat4(iModel0, iModel1, iModel2, iModel3); }\n"
 }  // namespace
 
-const char* const kInstancedVertex = "#version 330 core\n" SHAPE_PULL R"(
+const char* const kLitVertexBody = SHAPE_PULL R"(
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
+#ifdef OUTLINE
+uniform vec3 uOutlineEye;
+uniform float uOutlineWidth;
+uniform float uOutlinePush;
+#endif
 out vec3 vWorld;
 out vec3 vShadowAt;
 out vec3 vNormal;
@@ -49,12 +54,24 @@ void main() {
   // column lengths (a cheap stand-in where nested scales shear a little).
   mat3 m = mat3(model);
   vNormal = normalize(m * (n / vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]))));
+#ifdef OUTLINE
+  // Grown in proportion to the distance, so the line keeps its width on the screen, and pushed
+  // back from the eye, so a part's shell never covers another part: only the rim round the
+  // whole figure shows. A face patch lies on its head, whose outline is enough.
+  vec3 away = world.xyz - uOutlineEye;
+  world.xyz += vNormal * uOutlineWidth * length(away) + normalize(away) * uOutlinePush;
+  if ((int(iParams.z + 0.5) & 1) != 0) live = false;
+#endif
   vUv = uv;
   vColor = iColor;
   vLayerFlags = iParams.yz;
   gl_Position = live ? uViewProj * world : vec4(2.0, 2.0, 2.0, 1.0);
 }
 )";
+
+std::string InstancedVertex(bool outline) {
+  return std::string("#version 330 core\n") + (outline ? "#define OUTLINE\n" : "") + kLitVertexBody;
+}
 
 // Features a draw may leave out (see LitFragment); each left out saves its cost per pixel, as
 // the software rasterizer runs both sides of a branch, and a `discard` costs it its early
@@ -79,7 +96,36 @@ uniform float uLavaY;
 uniform int uPremultiply;
 uniform int uShadows;
 uniform int uTileEdges;
+#ifdef SEE_THROUGH
+uniform int uSeeThrough;
+uniform vec3 uSeeEye;
+uniform vec3 uSeeTarget;
+uniform float uSeeFloorY;
+uniform vec4 uSeeShape;  // radius at the focus, spread towards the camera, short of the focus, core
+#endif
 out vec4 fragColor;
+
+#ifdef SEE_THROUGH
+// The share of pixels kept at a point (SeeThrough::Kept in see_through.cpp says the same).
+float SeeThroughKept(vec3 p) {
+  if (p.y < uSeeFloorY) return 1.0;
+  vec3 axis = uSeeTarget - uSeeEye;
+  float len = length(axis);
+  if (len < 1e-4) return 1.0;
+  vec3 along = axis / len;
+  float s = dot(p - uSeeEye, along);
+  if (s <= 0.0 || s >= len - uSeeShape.z) return 1.0;
+  float radius = uSeeShape.x + (len - s) * uSeeShape.y;
+  float off = length(p - (uSeeEye + along * s));
+  return mix(uSeeShape.w, 1.0, smoothstep(radius * 0.7, radius, off));
+}
+// An ordered 4x4 threshold per pixel: holes spread evenly, with no sorting of what is drawn.
+float ScreenDoor(vec2 pixel) {
+  const int order[16] = int[16](0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5);
+  ivec2 i = ivec2(pixel) & 3;
+  return (float(order[i.y * 4 + i.x]) + 0.5) / 16.0;
+}
+#endif
 
 float ShadowAt(float ndl) {
   vec3 p = vShadowAt;
@@ -101,6 +147,11 @@ void main() {
 #endif
 #ifdef CUTOUT
   if (base.a < 0.5) discard;
+#endif
+#ifdef SEE_THROUGH
+  if (uSeeThrough == 1 && (int(vLayerFlags.y + 0.5) & 4) != 0 && SeeThroughKept(vWorld) <= ScreenDoor(gl_FragCoord.xy)) {
+    discard;
+  }
 #endif
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
@@ -238,6 +289,12 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
+const char* const kOutlineFragment = R"(#version 330 core
+uniform vec4 uOutlineColor;
+out vec4 fragColor;
+void main() { fragColor = uOutlineColor; }
+)";
+
 #undef SHAPE_PULL
 
 std::string LitFragment(unsigned features) {
@@ -245,6 +302,7 @@ std::string LitFragment(unsigned features) {
   if (features & kTextured) source += "#define TEXTURED\n";
   if (features & kShiny) source += "#define SHINY\n";
   if (features & kCutout) source += "#define CUTOUT\n";
+  if (features & kSeeThrough) source += "#define SEE_THROUGH\n";
   return source + kLitFragment;
 }
 }  // namespace shaders

@@ -8,16 +8,19 @@
 #include <string>
 
 namespace shaders {
-extern const char* const kInstancedVertex;  // lit scene shapes
+// Lit scene shapes; with `outline`, grown along their normals for the focus's outline.
+std::string InstancedVertex(bool outline = false);
 
 // What a lit draw needs beyond plain colour; the lit fragment program is built once per set.
 enum LitFeature : unsigned {
   kTextured = 1,  // some instance has a texture layer (faces cut out where it is clear)
   kShiny = 2,     // some instance has the metallic highlight
   kCutout = 4,    // the blend set-up tests alpha
-  kLitFeatureSets = 8,
+  kSeeThrough = 8,  // some instance is drawn with holes between the camera and its focus
+  kLitFeatureSets = 16,
 };
 std::string LitFragment(unsigned features);
+extern const char* const kOutlineFragment;  // a flat colour
 extern const char* const kLavaVertex;
 extern const char* const kLavaFragment;
 extern const char* const kShadowVertex;

@@ -97,6 +97,13 @@ void DrawSprite(ImDrawList* list, const std::string& sprite, const ImVec2& min, 
   } else if (sprite == "frame") {  // an outlined window: what lies behind shows through
     list->AddRectFilled(min, max, ToImColor(color), round);
     list->AddRect(min, max, ToImColor(Color(1.0f, 1.0f, 1.0f, 0.55f)), round, 0, std::max(1.5f, 3.0f * scale));
+  } else if (sprite == "ad") {  // a rewarded video: a play mark on a small screen
+    const float h = max.y - min.y;
+    list->AddRectFilled(min, max, ToImColor(Color(1.0f, 1.0f, 1.0f, 0.95f * color.w)), h * 0.22f);
+    const ImVec2 c((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f);
+    const float u = h * 0.22f;
+    list->AddTriangleFilled(ImVec2(c.x - u * 0.8f, c.y - u), ImVec2(c.x - u * 0.8f, c.y + u), ImVec2(c.x + u * 1.1f, c.y),
+                            ToImColor(color));
   } else if (sprite == "sound_on" || sprite == "sound_off") {
     Speaker(list, min, max, color, sprite == "sound_on");
   } else {

@@ -21,18 +21,9 @@
 #include "platform/ui/ui_style.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/world_marker.h"
+#include "platform/ui/world_labels.h"
 
 namespace {
-// Name labels in the 3-D view: letter height in world units, pixel bounds at the reference
-// resolution (below the lower one a label is left out), and the camera distances over which
-// they fade out.
-constexpr float kLabelHeight = 0.3f;
-constexpr float kMaxLabelPixels = 20.0f;
-constexpr float kMinLabelPixels = 7.0f;
-constexpr float kFadeStart = 14.0f;
-constexpr float kFadeEnd = 30.0f;
-
 // A UIRect (origin bottom left) as ImGui corners (origin top left).
 struct Box {
   ImVec2 min, max;
@@ -93,88 +84,21 @@ class Painter {
     if (clip) list_->PopClipRect();
   }
 
-  // The name labels and markers of the 3-D view, under the UI: sized to the characters (a
-  // label's letters are kLabelHeight world units tall), fading with distance, and left out
-  // wherever a panel, a button or a line of the UI (the countdown among them) would cover them.
+  // The name labels and markers of the 3-D view, under the UI (see world_labels.h).
   void DrawWorldLabels(const Engine& engine) {
-    Camera* camera = Camera::main();
-    if (!camera) return;
-    const CameraView view = CameraView::Of(*camera, frame_.screen);
-    const std::vector<ScreenRect> covered = CoveredByUi(engine, frame_.screen);
-    auto hidden = [&](const Box& b) {
-      const ScreenRect r{b.min.x, frame_.screen.y - b.max.y, b.width(), b.height()};
-      return std::any_of(covered.begin(), covered.end(), [&r](const ScreenRect& c) { return c.Overlaps(r); });
-    };
-    struct WorldLabel {
-      Box box;
-      const std::string* text;
-      Color color;
-      float size, distance;
-    };
-    std::vector<WorldLabel> labels;
-    for (GameObject* holder : LabelledObjects(engine)) {
-      const GameObject& object = *holder;
-      if (!object.activeInHierarchy() || object.GetComponent<UIRect>()) continue;
-      const auto* text = object.GetComponent<Text>();
-      const auto* marker = object.GetComponent<WorldMarker>();
-      if (!(text && text->enabled() && !text->text.empty()) && !(marker && marker->enabled())) continue;
-      const Vector3 at = object.transform().position();
-      const std::optional<Vector2> pixel = view.WorldToScreen(at);
-      const std::optional<Vector2> above = view.WorldToScreen(at + vec3::kUp);
-      if (!pixel || !above) continue;
-      const float unit = std::abs(above->y - pixel->y);  // pixels per world unit here
-      const float distance = glm::length(at - view.position());
-      const float fade = std::clamp((kFadeEnd - distance) / (kFadeEnd - kFadeStart), 0.0f, 1.0f);
-      if (fade <= 0.0f) continue;
-      const ImVec2 centre(pixel->x, frame_.screen.y - pixel->y);
-      const float size = std::min(kLabelHeight * unit, kMaxLabelPixels * scale_);
-      if (text && text->enabled() && !text->text.empty() && size >= kMinLabelPixels) {
-        const ImVec2 extent = font_->CalcTextSizeA(size, FLT_MAX, 0.0f, text->text.c_str());
-        const Box box{ImVec2(centre.x - extent.x * 0.5f, centre.y - size * 0.55f),
-                      ImVec2(centre.x + extent.x * 0.5f, centre.y + size * 0.55f)};
-        if (!hidden(box)) {
-          Color color = text->color;
-          color.w *= fade;
-          labels.push_back({box, &text->text, color, size, distance});
-        }
-      }
-      if (marker && marker->enabled()) {
-        const float h = std::max(marker->height * unit, 16.0f * scale_);
-        const float w = h * 0.9f;
-        const ImVec2 tip(centre.x, centre.y + h * 0.5f);
-        const ImVec2 left(centre.x - w * 0.5f, centre.y - h * 0.5f), right(centre.x + w * 0.5f, centre.y - h * 0.5f);
-        if (hidden({left, ImVec2(right.x, tip.y)})) continue;
-        const float edge = std::max(1.5f, h * 0.09f);
-        list_->AddTriangleFilled(left, right, tip, ToImColor(marker->color));
-        list_->AddTriangle(left, right, tip, ToImColor(Color(0.1f, 0.06f, 0.0f, 0.9f)), edge);
-      }
+    const WorldLabels placed = LayOutWorldLabels(engine, frame_.screen, [this](const std::string& text, float size) {
+      return font_->CalcTextSizeA(size, FLT_MAX, 0.0f, text.c_str()).x;
+    });
+    const float h = frame_.screen.y;
+    for (const PlacedMarker& m : placed.markers) {
+      const ImVec2 tip(m.tip.x, h - m.tip.y), left(m.left.x, h - m.left.y), right(m.right.x, h - m.right.y);
+      list_->AddTriangleFilled(left, right, tip, ToImColor(m.color));
+      list_->AddTriangle(left, right, tip, ToImColor(Color(0.1f, 0.06f, 0.0f, 0.9f)), m.edge);
     }
-    // Nearest first; a label that would overlap one already drawn is left out, so names never
-    // pile up into an unreadable heap.
-    std::stable_sort(labels.begin(), labels.end(),
-                     [](const WorldLabel& a, const WorldLabel& b) { return a.distance < b.distance; });
-    std::vector<Box> drawn;
-    for (const WorldLabel& label : labels) {
-      const Box& b = label.box;
-      const bool overlaps = std::any_of(drawn.begin(), drawn.end(), [&b](const Box& d) {
-        return b.min.x < d.max.x && d.min.x < b.max.x && b.min.y < d.max.y && d.min.y < b.max.y;
-      });
-      if (overlaps) continue;
-      drawn.push_back(b);
-      DrawText(list_, font_, label.size, *label.text, b, TextAnchor::MiddleCenter, label.color, false);
+    for (const PlacedLabel& label : placed.labels) {
+      DrawText(list_, font_, label.size, label.text->text, ToBox(label.box, h), TextAnchor::MiddleCenter, label.color,
+               false);
     }
-  }
-
-  // The objects that carry a text or a marker, in scene order.
-  static std::vector<GameObject*> LabelledObjects(const Engine& engine) {
-    std::vector<GameObject*> objects;
-    for (const Text* t : engine.Components<Text>()) objects.push_back(t->gameObject());
-    const auto texts = static_cast<std::ptrdiff_t>(objects.size());
-    for (const WorldMarker* m : engine.Components<WorldMarker>()) objects.push_back(m->gameObject());
-    auto before = [](const GameObject* a, const GameObject* b) { return SceneIndex::Before(*a, *b); };
-    std::inplace_merge(objects.begin(), objects.begin() + texts, objects.end(), before);
-    objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
-    return objects;
   }
 
   void DrawOverlayLabels(const std::vector<GUILabel>& labels) {
@@ -189,10 +113,12 @@ class Painter {
   void DrawHint() {
     if (frame_.hint.empty()) return;
     const float size = 26.0f * scale_;
-    const float y = frame_.screen.y - 110.0f * scale_;
+    const auto lines = static_cast<float>(std::count(frame_.hint.begin(), frame_.hint.end(), '\n') + 1);
+    const float height = size * 1.1f * lines;
+    const float y = frame_.screen.y - 110.0f * scale_ - height;
     const ImVec2 extent = font_->CalcTextSizeA(size, FLT_MAX, 0.0f, frame_.hint.c_str());
     const ImVec2 min((frame_.screen.x - extent.x) * 0.5f - 18.0f * scale_, y - 10.0f * scale_);
-    const ImVec2 max((frame_.screen.x + extent.x) * 0.5f + 18.0f * scale_, y + size * 1.1f + 10.0f * scale_);
+    const ImVec2 max((frame_.screen.x + extent.x) * 0.5f + 18.0f * scale_, y + height + 10.0f * scale_);
     list_->AddRectFilled(min, max, ToImColor(Color(0.0f, 0.0f, 0.0f, 0.55f)), 12.0f * scale_);
     DrawText(list_, font_, size, frame_.hint, {min, max}, TextAnchor::MiddleCenter, Color(1.0f), false);
   }
@@ -344,6 +270,11 @@ ImGuiUi::~ImGuiUi() {
   if (rendererStarted_) ImGui_ImplOpenGL3_Shutdown();
   if (platformStarted_) ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();
+}
+
+float ImGuiUi::TextWidth(const std::string& text, float size) const {
+  ImFont* font = ImGui::GetIO().Fonts->Fonts[0];
+  return font->CalcTextSizeA(size, FLT_MAX, 0.0f, text.c_str()).x;
 }
 
 void ImGuiUi::Draw(const Engine& engine, const UiFrame& frame) {

@@ -36,6 +36,8 @@ class ImGuiUi {
   // Draws one frame of UI over what is in the current framebuffer.
   void Draw(const Engine& engine, const UiFrame& frame);
   int drawCalls() const { return drawCalls_; }
+  // The width in pixels of `text` at letter height `size` in the UI's font (after a Draw).
+  float TextWidth(const std::string& text, float size) const;
 
  private:
   ImGuiUi() = default;

@@ -27,14 +27,15 @@ float UIRect::Scale(const Vector2& screen) {
   return shorter > 0.0f ? std::max(shorter / kReferenceSide, kMinScale) : kMinScale;
 }
 
-std::vector<ScreenRect> CoveredByUi(const Engine& engine, const Vector2& screen) {
+std::vector<ScreenRect> CoveredByUi(const Engine& engine, const Vector2& screen, bool texts) {
   std::vector<ScreenRect> covered;
   for (const UIRect* rect : engine.Components<UIRect>()) {
     if (!rect->isActiveAndEnabled() || rect->gameObject()->GetComponent<UIRect>() != rect) continue;
     const GameObject& object = *rect->gameObject();
     const auto* image = object.GetComponent<Image>();
     const auto* text = object.GetComponent<Text>();
-    if ((image && image->enabled() && image->color.w > 0.05f) || (text && text->enabled() && !text->text.empty())) {
+    if ((image && image->enabled() && image->color.w > 0.05f) ||
+        (texts && text && text->enabled() && !text->text.empty())) {
       covered.push_back(rect->Resolve(screen));
     }
   }

@@ -120,8 +120,9 @@ class InputField final : public Component {
 
 // The rectangles of the visible UI on a screen of `screen` pixels that the labels of the 3-D
 // view stay under: every active UIRect with an enabled image (not fully clear) or an enabled,
-// non-empty text. Full-screen holders without either cover nothing.
-std::vector<ScreenRect> CoveredByUi(const Engine& engine, const Vector2& screen);
+// non-empty text (without `texts`, images only). Full-screen holders without either cover
+// nothing.
+std::vector<ScreenRect> CoveredByUi(const Engine& engine, const Vector2& screen, bool texts = true);
 
 // The scene's roots in the order the UI draws them: by sorting order, then scene order.
 std::vector<GameObject*> UiRootsInDrawOrder(const Engine& engine);

@@ -1,23 +1,35 @@
 #pragma once
-// The line that tells a new player how to steer: shown the first time a match runs, in the
-// words of what the player last used (mouse, keys or gamepad), gone for good once the player
-// steers.
+// The lines that teach a new player: how to steer, in the words of what the player last used
+// (mouse, keys or gamepad), and the rule that matters at once (the floor breaks where anyone
+// steps). They show while a match counts down, before "GO!", in every match until the player
+// has steered in kMatchesToLearn matches; that count lives in the desktop settings.
 #include <string>
 
 #include "platform/input/drag_steering.h"
+#include "platform/prefs/desktop_settings.h"
+
+enum class MatchPhase { None, Countdown, Running };
 
 class SteerHint {
  public:
-  // Once a frame: whether a match runs, whether the player is steering (the pointer button held,
-  // by the mouse, the keys or the stick), and what the player last used.
-  void Update(bool matchRunning, bool steering, InputDevice lastUsed);
-  // The line to show now, or empty.
+  static constexpr int kMatchesToLearn = DesktopSettings::kMaxSteeredMatches;
+
+  // `steeredMatches`: matches the player has steered in before (clamped to 0..kMatchesToLearn).
+  explicit SteerHint(int steeredMatches = 0);
+
+  // Once a frame: the match's phase, whether the player is steering (the pointer button held,
+  // by the mouse, the keys or the stick), and what the player last used. True when the count of
+  // steered matches grew in this frame.
+  bool Update(MatchPhase phase, bool steering, InputDevice lastUsed);
+  // The lines to show now, or empty.
   const std::string& text() const { return text_; }
+  int steeredMatches() const { return steeredMatches_; }
 
   static const char* TextFor(InputDevice device);
+  static constexpr const char* kRule = "The floor breaks wherever anyone steps";
 
  private:
-  enum class State { Waiting, Showing, Done };
-  State state_ = State::Waiting;
+  int steeredMatches_;
+  bool steeredThisMatch_ = false;
   std::string text_;
 };

@@ -57,8 +57,8 @@ class WindowLoop {
   WindowLoop(Engine& engine, ScriptedInput& input, const WindowLoopOptions& options, WindowLoopReport& report,
              std::unique_ptr<Display> display)
       : engine_(engine), input_(input), options_(options), report_(report), display_(std::move(display)),
-        pause_(engine, audio_),
-        settings_(options.settings), showStats_(options.stats) {}
+        pause_(engine, audio_), hint_(options.settings.steeredMatches), settings_(options.settings),
+        showStats_(options.stats) {}
 
   // The window's side: its input, the sound device and the vsync it was opened with.
   void Open(bool vsync) {
@@ -316,9 +316,12 @@ class WindowLoop {
   }
 
   void ShowHintAndFocus() {
-    const bool running = options_.matchRunning && options_.matchRunning();
+    const MatchPhase phase = pause_.paused() || !options_.matchPhase ? MatchPhase::None : options_.matchPhase();
     const bool shown = !hint_.text().empty();
-    hint_.Update(running && !pause_.paused(), input_.pointerHeld(0), lastDevice_);
+    if (hint_.Update(phase, input_.pointerHeld(0), lastDevice_)) {
+      settings_.steeredMatches = hint_.steeredMatches();
+      if (options_.saveSettings) options_.saveSettings(settings_);
+    }
     if (shown != !hint_.text().empty()) Log::Write(LogLevel::Info, Str("steering hint ", shown ? "gone" : "shown"));
   }
 

@@ -10,6 +10,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/prefs/desktop_settings.h"
+#include "platform/window/steer_hint.h"
 #include "platform/window/window.h"
 
 // What the window gave one frame: the real time since the last one (a stall counting as 0.1 s),
@@ -30,8 +31,8 @@ struct WindowLoopOptions {
   // Called with the settings whenever the player changes one (the pause menu, F11, a resize).
   std::function<void(const DesktopSettings&)> saveSettings;
   bool saveWindowSize = true;  // false: the size was given for this run only
-  // Whether a match is running now (the steering hint waits for the first).
-  std::function<bool()> matchRunning;
+  // Where the match is now: the hint for new players shows while it counts down.
+  std::function<MatchPhase()> matchPhase;
   // Called before each engine frame with its number (to look at the game; a change to the input
   // here would not be recorded).
   std::function<void(int frame)> beforeFrame;
