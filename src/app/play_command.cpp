@@ -97,6 +97,7 @@ int RunPlay(const CommonOptions& options, const std::vector<std::string>& args) 
     WindowLoopOptions loop{.screenshotDir = (std::filesystem::path(options.dataDir) / "screenshots").string(),
                                  .stats = o.stats,
                                  .maxFrames = o.frames,
+                                 .freeFly = o.devTools,
                                  .settings = settings,
                                  .saveSettings = [&settingsFile](const DesktopSettings& s) { settingsFile.Save(s); },
                                  .saveWindowSize = !sizeGiven,

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "content/assets.h"
-#include "match/label_occlusion.h"
 #include "match/name_tag.h"
 #include "platform/core/log.h"
+#include "platform/ui/label_occlusion.h"
 #include "platform/ui/ui.h"
 
 namespace {
@@ -29,7 +29,8 @@ GameObject* BuildNameTag(Engine& engine, GameObject* character, float height, co
   auto* label = labelObject->AddComponent<Text>();
   label->text = character->name();
   label->fontSize = 20.0f;
-  labelObject->AddComponent<LabelOcclusion>();
+  // Hidden behind tiles and walls; characters in the way do not hide it.
+  labelObject->AddComponent<LabelOcclusion>()->passTags = {"Player", "Bot"};
   auto* tag = tagObject->AddComponent<NameTag>();
   static const std::string nameList = ReadNameList();
   tag->nameList = nameList;

@@ -64,7 +64,7 @@ int RunReplay(const CommonOptions& options, const std::vector<std::string>& args
         .sdk = options.SessionSdk(false),
         .adDisplay = DevAdDisplay::Panel});
     size_t next = 0;
-    WindowLoopOptions loop{.matchPhase = GameSession::matchPhase};
+    WindowLoopOptions loop{.freeFly = header.developerTools, .matchPhase = GameSession::matchPhase};
     loop.playFrame = [&](WindowFrameInput& frame, ScriptedInput& input) {
       if (next >= recording.frames.size()) return false;
       frame = recording.frames[next].window;

@@ -7,6 +7,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/camera_view.h"
 #include "platform/core/scene_index.h"
+#include "platform/ui/label_occlusion.h"
 #include "platform/ui/world_marker.h"
 
 namespace {
@@ -94,6 +95,9 @@ WorldLabels LayOutWorldLabels(const Engine& engine, const Vector2& screen, const
     const float fade = std::clamp((kFadeEnd - distance) / (kFadeEnd - kFadeStart), 0.0f, 1.0f);
     const float size = std::min(kLabelHeight * unit, kMaxLabelPixels * scale);
     if (!hasText || fade <= 0.0f || size < kMinLabelPixels) continue;
+    if (const auto* occlusion = object.GetComponent<LabelOcclusion>(); occlusion && occlusion->Hidden(at, *camera)) {
+      continue;
+    }
     const float extent = width(text->text, size);
     const ScreenRect box{pixel->x - extent * 0.5f, pixel->y - size * 0.55f, extent, size * 1.1f};
     if (OverlapsAny(box, covered)) continue;

@@ -1,7 +1,8 @@
 #pragma once
 // Where the labels of the 3-D view go this frame: name labels (Text on objects without a
 // UIRect) sized to the characters, fading with distance and left out wherever a panel, a
-// button or a line of the UI would cover them or where a nearer label already stands, and
+// button or a line of the UI would cover them, where a nearer label already stands or where
+// their character stands behind tiles (label_occlusion.h), and
 // markers (the arrow over the player's animal) with their tips just over their object. Laid out
 // without a font: the caller says how wide a text runs. The window draws the result; `crumble
 // run` reports it.

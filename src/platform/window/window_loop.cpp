@@ -265,7 +265,7 @@ class WindowLoop {
     const bool shift = input_.keyHeld(KeyCode::LeftShift) || input_.keyHeld(KeyCode::RightShift);
     for (KeyCode key : events.keysDown) {
       if (key == KeyCode::Tab) focus_.Move(engine_, shift ? -1 : 1, size_);
-      if (key == KeyCode::Return || key == KeyCode::Space) focus_.Press();
+      if (key == KeyCode::Return || (key == KeyCode::Space && !options_.freeFly)) focus_.Press();
     }
     for (PadButton button : events.padButtonsDown) {
       if (button == PadButton::DpadUp || button == PadButton::DpadLeft) focus_.Move(engine_, -1, size_);
@@ -282,9 +282,10 @@ class WindowLoop {
   }
 
   // Arrows / WASD and the left stick make the drag the pointer would (released while paused,
-  // while a name is typed, and when the gamepad goes).
+  // while a name is typed, when the gamepad goes, and never made while the free-fly camera
+  // flies on the same keys).
   void SteerWithKeysAndPad() {
-    if (pause_.paused() || router_.focusedField()) {
+    if (pause_.paused() || router_.focusedField() || options_.freeFly) {
       steering_.Release(input_);
       return;
     }

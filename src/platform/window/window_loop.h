@@ -27,6 +27,7 @@ struct WindowLoopOptions {
   std::string screenshotDir;  // where F12 writes its PNGs (created when needed)
   bool stats = false;         // show the statistics line from the start
   int maxFrames = 0;          // stop after this many frames (0: until the window closes)
+  bool freeFly = false;       // the free-fly camera has the keys: they neither steer nor press Space's button
   DesktopSettings settings;   // volumes, full screen, vsync and frame cap to start with
   // Called with the settings whenever the player changes one (the pause menu, F11, a resize).
   std::function<void(const DesktopSettings&)> saveSettings;
