@@ -17,6 +17,7 @@
 #include "match/scene_names.h"
 #include "match/standings.h"
 #include "match/stored_keys.h"
+#include "platform/core/recycling.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/ui/ui.h"
@@ -117,6 +118,7 @@ TEST(SteadyMatchTest, TheRealSceneAllocatesNothingInTheMenuOrTheMatchsFirstSecon
 // kind have come and gone (ten seconds of play), a frame allocates only when a character leaves
 // the match (its standing, its log line, its colliders leaving the world).
 TEST(SteadyMatchTest, AWholeLevelSevenMatchAllocatesOnlyAsCharactersLeave) {
+  if (!kRecyclesBlocks) GTEST_SKIP() << "blocks are not recycled under AddressSanitizer";
   ResetGameStatics();
   PrefsStore::Install(nullptr);
   Stored::Level.Set(7);

@@ -15,24 +15,12 @@ struct FreeBlock {
 // another simply serves that thread.
 thread_local std::array<FreeBlock*, kLargest / kStep> g_free{};
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kRecycle = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kRecycle = false;
-#else
-constexpr bool kRecycle = true;
-#endif
-#else
-constexpr bool kRecycle = true;
-#endif
-
 std::size_t StepOf(std::size_t size) { return (size + kStep - 1) / kStep; }
 }  // namespace
 
 void* TakeRecycledBlock(std::size_t size) {
   const std::size_t step = StepOf(size);
-  if (!kRecycle || step == 0 || step > g_free.size()) return ::operator new(size);
+  if (!kRecyclesBlocks || step == 0 || step > g_free.size()) return ::operator new(size);
   FreeBlock*& head = g_free[step - 1];
   if (!head) return ::operator new(step * kStep);
   FreeBlock* block = head;
@@ -43,7 +31,7 @@ void* TakeRecycledBlock(std::size_t size) {
 void GiveBackBlock(void* block, std::size_t size) noexcept {
   if (!block) return;
   const std::size_t step = StepOf(size);
-  if (!kRecycle || step == 0 || step > g_free.size()) {
+  if (!kRecyclesBlocks || step == 0 || step > g_free.size()) {
     ::operator delete(block);
     return;
   }

@@ -7,6 +7,19 @@
 #include <cstddef>
 #include <new>
 
+// Whether blocks are recycled in this build (not under AddressSanitizer).
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kRecyclesBlocks = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kRecyclesBlocks = false;
+#else
+inline constexpr bool kRecyclesBlocks = true;
+#endif
+#else
+inline constexpr bool kRecyclesBlocks = true;
+#endif
+
 void* TakeRecycledBlock(std::size_t size);
 void GiveBackBlock(void* block, std::size_t size) noexcept;
 
