@@ -12,6 +12,7 @@
 #include "content/assets.h"
 #include "match/game_controller.h"
 #include "match/scene_names.h"
+#include "menu/pause_menu.h"
 #include "platform/core/random.h"
 #include "platform/prefs/desktop_settings.h"
 #include "platform/window/window_loop.h"
@@ -103,6 +104,8 @@ int RunPlay(const CommonOptions& options, const std::vector<std::string>& args) 
                                  .saveWindowSize = !sizeGiven,
                                  .matchPhase = GameSession::matchPhase,
                                  .beforeFrame = notePlayer};
+    PauseMenu pauseMenu;
+    loop.menu = &pauseMenu;
     if (!o.record.empty()) {
       loop.recordFrame = [&recorder](const WindowFrameInput& frame, const ScriptedInput& input) {
         recorder.Frame(frame, input);

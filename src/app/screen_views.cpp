@@ -7,7 +7,7 @@
 #include "match/game_controller.h"
 #include "match/scene_names.h"
 #include "match/stored_keys.h"
-#include "platform/window/pause_menu.h"
+#include "menu/pause_menu.h"
 
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;

@@ -1,8 +1,9 @@
 // The window loop on the null display: a recording's frames run without a window, the window's
 // own keys (full screen, screenshot, debug rays, statistics) do nothing harmful, and a loop with
-// no recording to play refuses to start instead of running on nothing.
+// no recording to play or no pause menu refuses to start instead of running on nothing.
 #include <gtest/gtest.h>
 
+#include "menu/pause_menu.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/window/window_loop.h"
@@ -13,7 +14,8 @@ TEST(HeadlessWindowLoopTest, PlaysTheRecordedFramesAndTheWindowKeysShowNothing) 
   Engine engine{EngineOptions{.seed = 1}};
   ScriptedInput input;
   int played = 0;
-  WindowLoopOptions options;
+  PauseMenu menu;
+  WindowLoopOptions options{.menu = &menu};
   options.playFrame = [&played](WindowFrameInput& frame, ScriptedInput&) {
     if (played == 3) return false;
     frame = WindowFrameInput{.seconds = 1.0f / 60.0f, .size = Vector2(1280.0f, 720.0f)};
@@ -30,14 +32,19 @@ TEST(HeadlessWindowLoopTest, PlaysTheRecordedFramesAndTheWindowKeysShowNothing) 
   EXPECT_EQ(report.maxDrawCalls, 0);
 }
 
-TEST(HeadlessWindowLoopTest, WithoutARecordingToPlayItRunsNoFrame) {
+TEST(HeadlessWindowLoopTest, WithoutARecordingToPlayOrAMenuItRunsNoFrame) {
   Engine engine{EngineOptions{.seed = 1}};
   ScriptedInput input;
-  WindowLoopReport report;
-  std::string error;
-  EXPECT_FALSE(RunHeadlessWindowLoop(engine, input, WindowLoopOptions{}, report, error));
-  EXPECT_FALSE(error.empty());
-  EXPECT_EQ(report.frames, 0);
+  PauseMenu menu;
+  WindowLoopOptions noRecording{.menu = &menu};
+  WindowLoopOptions noMenu{.playFrame = [](WindowFrameInput&, ScriptedInput&) { return true; }};
+  for (const WindowLoopOptions* options : {&noRecording, &noMenu}) {
+    WindowLoopReport report;
+    std::string error;
+    EXPECT_FALSE(RunHeadlessWindowLoop(engine, input, *options, report, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(report.frames, 0);
+  }
   EXPECT_EQ(engine.frameCount(), 0u);
 }
 

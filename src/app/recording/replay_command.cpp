@@ -11,6 +11,7 @@
 #include "app/recording/end_state.h"
 #include "app/recording/recording_file.h"
 #include "match/game_controller.h"
+#include "menu/pause_menu.h"
 #include "platform/core/quoted.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/window/window_loop.h"
@@ -65,6 +66,8 @@ int RunReplay(const CommonOptions& options, const std::vector<std::string>& args
         .adDisplay = DevAdDisplay::Panel});
     size_t next = 0;
     WindowLoopOptions loop{.freeFly = header.developerTools, .matchPhase = GameSession::matchPhase};
+    PauseMenu pauseMenu;
+    loop.menu = &pauseMenu;
     loop.playFrame = [&](WindowFrameInput& frame, ScriptedInput& input) {
       if (next >= recording.frames.size()) return false;
       frame = recording.frames[next].window;

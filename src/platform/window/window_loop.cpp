@@ -9,7 +9,6 @@
 #include "platform/ui/button_focus.h"
 #include "platform/window/display.h"
 #include "platform/window/game_pause.h"
-#include "platform/window/pause_menu.h"
 #include "platform/window/pointer_router.h"
 #include "platform/window/steer_hint.h"
 
@@ -57,8 +56,8 @@ class WindowLoop {
   WindowLoop(Engine& engine, ScriptedInput& input, const WindowLoopOptions& options, WindowLoopReport& report,
              std::unique_ptr<Display> display)
       : engine_(engine), input_(input), options_(options), report_(report), display_(std::move(display)),
-        pause_(engine, audio_), hint_(options.settings.steeredMatches), settings_(options.settings),
-        showStats_(options.stats) {}
+        pause_(engine, audio_), menu_(options.menu), hint_(options.settings.steeredMatches),
+        settings_(options.settings), showStats_(options.stats) {}
 
   // The window's side: its input, the sound device and the vsync it was opened with.
   void Open(bool vsync) {
@@ -169,7 +168,7 @@ class WindowLoop {
   // keys, the gamepad and the pointer drive it. An ad on screen keeps the menu shut, and Escape
   // or the gamepad's east button press its close instead. False when the player quits.
   bool PauseMenuStep(const WindowEvents& events) {
-    if (!menu_.open() && BlockerOnScreen(engine_, size_)) {
+    if (!menu_->open() && BlockerOnScreen(engine_, size_)) {
       const auto isBack = [](KeyCode key) { return key == KeyCode::Escape; };
       const auto padBack = [](PadButton button) { return button == PadButton::East; };
       if (std::any_of(events.keysDown.begin(), events.keysDown.end(), isBack) ||
@@ -181,25 +180,25 @@ class WindowLoop {
     }
     const bool typing = router_.focusedField() != nullptr;
     for (KeyCode key : events.keysDown) {
-      if (!menu_.open() && !typing && (key == KeyCode::Escape || key == KeyCode::P)) {
+      if (!menu_->open() && !typing && (key == KeyCode::Escape || key == KeyCode::P)) {
         OpenMenu();
-      } else if (menu_.open() && key == KeyCode::P) {
+      } else if (menu_->open() && key == KeyCode::P) {
         CloseMenu();
-      } else if (menu_.open()) {
-        if (const auto input = MenuInputOf(key); input && !Obey(menu_.Navigate(*input, settings_))) return false;
+      } else if (menu_->open()) {
+        if (const auto input = MenuInputOf(key); input && !Obey(menu_->Navigate(*input, settings_))) return false;
       }
     }
     for (PadButton button : events.padButtonsDown) {
       if (button == PadButton::Start) {
-        menu_.open() ? CloseMenu() : OpenMenu();
-      } else if (menu_.open()) {
-        if (const auto input = MenuInputOf(button); input && !Obey(menu_.Navigate(*input, settings_))) return false;
+        menu_->open() ? CloseMenu() : OpenMenu();
+      } else if (menu_->open()) {
+        if (const auto input = MenuInputOf(button); input && !Obey(menu_->Navigate(*input, settings_))) return false;
       }
     }
-    if (menu_.open() && pause_.focused()) {
-      if (events.mouseUsed) menu_.Hover(input_.pointer(), size_);
+    if (menu_->open() && pause_.focused()) {
+      if (events.mouseUsed) menu_->Hover(input_.pointer(), size_);
       for (const Vector2& at : events.pointerDowns) {
-        if (!Obey(menu_.Click(at, size_, settings_))) return false;
+        if (!Obey(menu_->Click(at, size_, settings_))) return false;
       }
     }
     pause_.Hold();
@@ -207,13 +206,13 @@ class WindowLoop {
   }
 
   void OpenMenu() {
-    menu_.Open();
+    menu_->Open();
     pause_.SetMenuOpen(true);
     steering_.Release(input_);
     Log::Write(LogLevel::Info, "pause menu open");
   }
   void CloseMenu() {
-    menu_.Close();
+    menu_->Close();
     pause_.SetMenuOpen(false);
     Log::Write(LogLevel::Info, "pause menu closed");
   }
@@ -328,8 +327,8 @@ class WindowLoop {
 
   // The 3-D scene, then the UI with the statistics line when it is on, and the pause panel.
   void Draw() {
-    const bool showPanel = menu_.open() || !pause_.focused();
-    const PanelView panel = menu_.View(size_, settings_, !pause_.focused());
+    const bool showPanel = menu_->open() || !pause_.focused();
+    const PanelView panel = menu_->View(size_, settings_, !pause_.focused());
     UiFrame frame{size_, router_.focusedField(), StatsLine()};
     frame.focusedButton = pause_.paused() ? nullptr : focus_.focused();
     frame.hint = pause_.paused() ? "" : hint_.text();
@@ -378,7 +377,7 @@ class WindowLoop {
   std::unique_ptr<Display> display_;
   SdlAudio audio_;
   GamePause pause_;
-  PauseMenu menu_;
+  WindowMenu* menu_;  // the game's, set (checked before the loop is made)
   PointerRouter router_;
   ButtonFocus focus_;
   std::string ringedName_;  // the focused button's name as last logged
@@ -402,6 +401,10 @@ class WindowLoop {
 
 bool RunWindowLoop(Engine& engine, ScriptedInput& input, const WindowOptions& windowOptions,
                    const WindowLoopOptions& options, WindowLoopReport& report, std::string& error) {
+  if (!options.menu) {
+    error = "a window loop needs the game's pause menu";
+    return false;
+  }
   std::unique_ptr<Display> display = OpenWindowDisplay(windowOptions, error);
   if (!display) return false;
   WindowLoop loop(engine, input, options, report, std::move(display));
@@ -412,8 +415,9 @@ bool RunWindowLoop(Engine& engine, ScriptedInput& input, const WindowOptions& wi
 
 bool RunHeadlessWindowLoop(Engine& engine, ScriptedInput& input, const WindowLoopOptions& options,
                            WindowLoopReport& report, std::string& error) {
-  if (!options.playFrame) {
-    error = "a window loop without a window needs its frames from a recording";
+  if (!options.playFrame || !options.menu) {
+    error = !options.playFrame ? "a window loop without a window needs its frames from a recording"
+                               : "a window loop needs the game's pause menu";
     return false;
   }
   WindowLoop loop(engine, input, options, report, std::make_unique<NullDisplay>());

@@ -12,6 +12,7 @@
 #include "platform/prefs/desktop_settings.h"
 #include "platform/window/steer_hint.h"
 #include "platform/window/window.h"
+#include "platform/window/window_menu.h"
 
 // What the window gave one frame: the real time since the last one (a stall counting as 0.1 s),
 // the drawable size, the gamepad's stick and the events. A recording keeps this for every frame,
@@ -32,6 +33,8 @@ struct WindowLoopOptions {
   // Called with the settings whenever the player changes one (the pause menu, F11, a resize).
   std::function<void(const DesktopSettings&)> saveSettings;
   bool saveWindowSize = true;  // false: the size was given for this run only
+  // The game's pause menu (needed; the caller keeps it for the loop's run).
+  WindowMenu* menu = nullptr;
   // Where the match is now: the hint for new players shows while it counts down.
   std::function<MatchPhase()> matchPhase;
   // Called before each engine frame with its number (to look at the game; a change to the input
@@ -54,12 +57,12 @@ struct WindowLoopReport {
 };
 
 // Runs until the window is closed (or maxFrames). False with a message when the window, the
-// renderer or the UI cannot start; nothing has been drawn then.
+// renderer or the UI cannot start, or no menu was given; nothing has been drawn then.
 bool RunWindowLoop(Engine& engine, ScriptedInput& input, const WindowOptions& window,
                    const WindowLoopOptions& options, WindowLoopReport& report, std::string& error);
 
 // The same frames on the null display (display.h), without a sound device, their input from
 // `options.playFrame`: a recorded window session played again headless. False with `error`, and
-// no frame run, when there is no `playFrame`.
+// no frame run, when there is no `playFrame` or no menu.
 bool RunHeadlessWindowLoop(Engine& engine, ScriptedInput& input, const WindowLoopOptions& options,
                            WindowLoopReport& report, std::string& error);

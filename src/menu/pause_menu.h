@@ -3,37 +3,25 @@
 // screen, vsync) and Quit to desktop. Keys, a gamepad and the pointer drive it; it changes the
 // desktop settings it is handed and says what the window must do. It lays itself out for any
 // screen size. Backend-free, so its logic is tested without a window.
-#include "platform/core/math.h"
-#include "platform/prefs/desktop_settings.h"
-#include "platform/ui/panel_view.h"
+#include "platform/window/window_menu.h"
 
-// Menu navigation from keys or a gamepad.
-enum class MenuInput { Up, Down, Left, Right, Activate, Back };
-
-enum class PauseCommand {
-  None,
-  Resume,   // close the menu, the game goes on
-  Quit,     // leave the game (exit code 0)
-  Changed,  // a desktop setting changed: apply it and save it
-};
-
-class PauseMenu {
+class PauseMenu final : public WindowMenu {
  public:
   static constexpr int kVolumeStep = 10;
 
-  bool open() const { return open_; }
-  void Open();
-  void Close() { open_ = false; }
+  bool open() const override { return open_; }
+  void Open() override;
+  void Close() override { open_ = false; }
 
-  PauseCommand Navigate(MenuInput input, DesktopSettings& settings);
+  PauseCommand Navigate(MenuInput input, DesktopSettings& settings) override;
   // A click at `at` (pixels, origin bottom left): the row under it acts; on a volume row its
   // "<" lowers and its ">" raises, the rest of the row steps up and comes round from full.
-  PauseCommand Click(const Vector2& at, const Vector2& screen, DesktopSettings& settings);
+  PauseCommand Click(const Vector2& at, const Vector2& screen, DesktopSettings& settings) override;
   // The pointer over a row focuses it.
-  void Hover(const Vector2& at, const Vector2& screen);
+  void Hover(const Vector2& at, const Vector2& screen) override;
 
   // The panel as it stands; `dimmed` for the window in the background (title "Paused").
-  PanelView View(const Vector2& screen, const DesktopSettings& settings, bool dimmed) const;
+  PanelView View(const Vector2& screen, const DesktopSettings& settings, bool dimmed) const override;
 
  private:
   enum class Row { Resume, Settings, Quit, Music, Effects, Fullscreen, Vsync, Back };

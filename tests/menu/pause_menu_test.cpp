@@ -1,6 +1,6 @@
 // The pause menu: keys and a gamepad walk it, the pointer clicks its rows on any screen size,
 // and its settings page changes the desktop settings within their ranges.
-#include "platform/window/pause_menu.h"
+#include "menu/pause_menu.h"
 
 #include <gtest/gtest.h>
 

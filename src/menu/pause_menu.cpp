@@ -1,4 +1,4 @@
-#include "platform/window/pause_menu.h"
+#include "menu/pause_menu.h"
 
 #include <algorithm>
 
