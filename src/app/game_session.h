@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/steer_hint.h"
 #include "content/game_scene.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/input/input.h"
 #include "platform/sdk/sdk_settings.h"
-#include "platform/window/steer_hint.h"
 
 class GameController;
 

@@ -9,6 +9,7 @@
 #include "app/game_session.h"
 #include "app/recording/end_state.h"
 #include "app/recording/recording_file.h"
+#include "app/steer_hint.h"
 #include "content/assets.h"
 #include "match/game_controller.h"
 #include "match/scene_names.h"
@@ -102,10 +103,11 @@ int RunPlay(const CommonOptions& options, const std::vector<std::string>& args) 
                                  .settings = settings,
                                  .saveSettings = [&settingsFile](const DesktopSettings& s) { settingsFile.Save(s); },
                                  .saveWindowSize = !sizeGiven,
-                                 .matchPhase = GameSession::matchPhase,
                                  .beforeFrame = notePlayer};
     PauseMenu pauseMenu;
+    SteerHint hint(settings.steeredMatches, GameSession::matchPhase);
     loop.menu = &pauseMenu;
+    loop.hint = &hint;
     if (!o.record.empty()) {
       loop.recordFrame = [&recorder](const WindowFrameInput& frame, const ScriptedInput& input) {
         recorder.Frame(frame, input);

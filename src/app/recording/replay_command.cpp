@@ -10,6 +10,7 @@
 #include "app/game_session.h"
 #include "app/recording/end_state.h"
 #include "app/recording/recording_file.h"
+#include "app/steer_hint.h"
 #include "match/game_controller.h"
 #include "menu/pause_menu.h"
 #include "platform/core/quoted.h"
@@ -65,9 +66,11 @@ int RunReplay(const CommonOptions& options, const std::vector<std::string>& args
         .sdk = options.SessionSdk(false),
         .adDisplay = DevAdDisplay::Panel});
     size_t next = 0;
-    WindowLoopOptions loop{.freeFly = header.developerTools, .matchPhase = GameSession::matchPhase};
+    WindowLoopOptions loop{.freeFly = header.developerTools};
     PauseMenu pauseMenu;
+    SteerHint hint(loop.settings.steeredMatches, GameSession::matchPhase);
     loop.menu = &pauseMenu;
+    loop.hint = &hint;
     loop.playFrame = [&](WindowFrameInput& frame, ScriptedInput& input) {
       if (next >= recording.frames.size()) return false;
       frame = recording.frames[next].window;

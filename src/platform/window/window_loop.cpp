@@ -10,7 +10,6 @@
 #include "platform/window/display.h"
 #include "platform/window/game_pause.h"
 #include "platform/window/pointer_router.h"
-#include "platform/window/steer_hint.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -42,6 +41,16 @@ std::optional<MenuInput> MenuInputOf(PadButton button) {
   return std::nullopt;
 }
 
+// The hint of a window given none: no line.
+class NoHint final : public WindowHint {
+ public:
+  bool Frame(bool, bool, InputDevice, DesktopSettings&) override { return false; }
+  const std::string& text() const override { return text_; }
+
+ private:
+  std::string text_;
+};
+
 bool IsFunctionKey(KeyCode key) {
   return static_cast<int>(key) >= static_cast<int>(KeyCode::F1) && static_cast<int>(key) <= static_cast<int>(KeyCode::F12);
 }
@@ -56,7 +65,7 @@ class WindowLoop {
   WindowLoop(Engine& engine, ScriptedInput& input, const WindowLoopOptions& options, WindowLoopReport& report,
              std::unique_ptr<Display> display)
       : engine_(engine), input_(input), options_(options), report_(report), display_(std::move(display)),
-        pause_(engine, audio_), menu_(options.menu), hint_(options.settings.steeredMatches),
+        pause_(engine, audio_), menu_(options.menu), hint_(options.hint ? options.hint : &noHint_),
         settings_(options.settings), showStats_(options.stats) {}
 
   // The window's side: its input, the sound device and the vsync it was opened with.
@@ -316,13 +325,11 @@ class WindowLoop {
   }
 
   void ShowHintAndFocus() {
-    const MatchPhase phase = pause_.paused() || !options_.matchPhase ? MatchPhase::None : options_.matchPhase();
-    const bool shown = !hint_.text().empty();
-    if (hint_.Update(phase, input_.pointerHeld(0), lastDevice_)) {
-      settings_.steeredMatches = hint_.steeredMatches();
-      if (options_.saveSettings) options_.saveSettings(settings_);
+    const bool shown = !hint_->text().empty();
+    if (hint_->Frame(pause_.paused(), input_.pointerHeld(0), lastDevice_, settings_) && options_.saveSettings) {
+      options_.saveSettings(settings_);
     }
-    if (shown != !hint_.text().empty()) Log::Write(LogLevel::Info, Str("steering hint ", shown ? "gone" : "shown"));
+    if (shown != !hint_->text().empty()) Log::Write(LogLevel::Info, Str("steering hint ", shown ? "gone" : "shown"));
   }
 
   // The 3-D scene, then the UI with the statistics line when it is on, and the pause panel.
@@ -331,7 +338,7 @@ class WindowLoop {
     const PanelView panel = menu_->View(size_, settings_, !pause_.focused());
     UiFrame frame{size_, router_.focusedField(), StatsLine()};
     frame.focusedButton = pause_.paused() ? nullptr : focus_.focused();
-    frame.hint = pause_.paused() ? "" : hint_.text();
+    frame.hint = pause_.paused() ? "" : hint_->text();
     frame.panel = showPanel ? &panel : nullptr;
     display_->Draw(engine_, size_, frame);
   }
@@ -382,7 +389,8 @@ class WindowLoop {
   ButtonFocus focus_;
   std::string ringedName_;  // the focused button's name as last logged
   DragSteering steering_;
-  SteerHint hint_;
+  NoHint noHint_;
+  WindowHint* hint_;
   InputDevice lastDevice_ = InputDevice::Mouse;
   DesktopSettings settings_;
   bool vsync_ = true;  // what the window was last told

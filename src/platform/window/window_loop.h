@@ -2,16 +2,16 @@
 // The windowed game loop: events, one engine frame, the 3-D scene, the UI and the overlay,
 // present, then hold the target frame rate. F11 toggles full screen, F12 writes a screenshot,
 // F3 shows the physics debug rays, F2 the statistics line. Escape (or P, or a gamepad's start
-// button) opens the pause menu; losing the focus pauses the game (the pause hook, time scale 0,
-// sound muted) and shows the menu dimmed until the focus comes back. Keys and a gamepad steer
-// and press the focused button; the first match shows how to steer.
+// button) opens the game's pause menu; losing the focus pauses the game (the pause hook, time
+// scale 0, sound muted) and shows the menu dimmed until the focus comes back. Keys and a gamepad
+// steer and press the focused button; the game's hint line shows at the bottom.
 #include <functional>
 #include <string>
 
 #include "platform/core/engine.h"
 #include "platform/prefs/desktop_settings.h"
-#include "platform/window/steer_hint.h"
 #include "platform/window/window.h"
+#include "platform/window/window_hint.h"
 #include "platform/window/window_menu.h"
 
 // What the window gave one frame: the real time since the last one (a stall counting as 0.1 s),
@@ -35,8 +35,8 @@ struct WindowLoopOptions {
   bool saveWindowSize = true;  // false: the size was given for this run only
   // The game's pause menu (needed; the caller keeps it for the loop's run).
   WindowMenu* menu = nullptr;
-  // Where the match is now: the hint for new players shows while it counts down.
-  std::function<MatchPhase()> matchPhase;
+  // The game's hint line (none: no line).
+  WindowHint* hint = nullptr;
   // Called before each engine frame with its number (to look at the game; a change to the input
   // here would not be recorded).
   std::function<void(int frame)> beforeFrame;

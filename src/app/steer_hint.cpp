@@ -1,4 +1,4 @@
-#include "platform/window/steer_hint.h"
+#include "app/steer_hint.h"
 
 #include <algorithm>
 
@@ -11,7 +11,15 @@ const char* SteerHint::TextFor(InputDevice device) {
   return "Hold the mouse button and drag to steer";
 }
 
-SteerHint::SteerHint(int steeredMatches) : steeredMatches_(std::clamp(steeredMatches, 0, kMatchesToLearn)) {}
+SteerHint::SteerHint(int steeredMatches, std::function<MatchPhase()> phase)
+    : phase_(std::move(phase)), steeredMatches_(std::clamp(steeredMatches, 0, kMatchesToLearn)) {}
+
+bool SteerHint::Frame(bool paused, bool steering, InputDevice lastUsed, DesktopSettings& settings) {
+  const MatchPhase phase = paused || !phase_ ? MatchPhase::None : phase_();
+  if (!Update(phase, steering, lastUsed)) return false;
+  settings.steeredMatches = steeredMatches_;
+  return true;
+}
 
 bool SteerHint::Update(MatchPhase phase, bool steering, InputDevice lastUsed) {
   bool grew = false;

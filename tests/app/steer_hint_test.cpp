@@ -1,6 +1,6 @@
 // The hint for new players: shown while a match counts down, in the words of what was used
 // last, until the player has steered in three matches.
-#include "platform/window/steer_hint.h"
+#include "app/steer_hint.h"
 
 #include <gtest/gtest.h>
 
