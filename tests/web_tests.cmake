@@ -8,6 +8,7 @@ set(WEB_LEFT_OUT
   # a window, GL, an audio or a gamepad driver, or Chromium for the report's PNGs
   RenderGpuTest.* SdlAudioTest.* GamepadTest.* BadSettingsTest.* ReportTest.*
   RecordingBoundsTest.ANumberOutOfItsBoundsIsRefusedWithItsFileAndLine
+  ReadableMatchTest.AScreenshotThatCannotBeWrittenOrDrawnEndsTheRun Levels/PlayerInSightTest.*
   # processes of their own: fork and exec, a writer killed mid-write, worker pools, a mount namespace
   PrefsCliTest.* CrumbleCliTest.* PrefsKillTest.* DesktopSettingsTest.AKillDuringASaveLeavesTheOldFileOrTheNewOneWhole
   PurchaseKillTest.* SimulateJobsTest.* FullDiskTest.*
