@@ -7,6 +7,8 @@ target_compile_definitions(crumble_tests PRIVATE CRUMBLE_BINARY="node $<TARGET_F
 set(WEB_LEFT_OUT
   # a window, GL, an audio or a gamepad driver, or Chromium for the report's PNGs
   RenderGpuTest.* SdlAudioTest.* GamepadTest.* BadSettingsTest.* ReportTest.*
+  # screenshots of a run in an offscreen GL window
+  ReadableMatchTest.AScreenshotThatCannotBeWrittenOrDrawnEndsTheRun Levels/PlayerInSightTest.*
   RecordingBoundsTest.ANumberOutOfItsBoundsIsRefusedWithItsFileAndLine
   ReadableMatchTest.AScreenshotThatCannotBeWrittenOrDrawnEndsTheRun Levels/PlayerInSightTest.*
   # processes of their own: fork and exec, a writer killed mid-write, worker pools, a mount namespace
@@ -27,3 +29,7 @@ set(CRUMBLE_NATIVE_BINARY ${CMAKE_SOURCE_DIR}/build/ci/crumble CACHE FILEPATH "T
 add_test(NAME web.same_matches_as_native COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/web/same_matches.sh
   ${CRUMBLE_NATIVE_BINARY} $<TARGET_FILE:crumble>)
 set_tests_properties(web.same_matches_as_native PROPERTIES LABELS web TIMEOUT 600)
+
+# The page in headless Chromium over the DevTools protocol (tests/web/page_test.py).
+add_test(NAME web.page_in_chromium COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/web/page_test.py ${CMAKE_BINARY_DIR})
+set_tests_properties(web.page_in_chromium PROPERTIES LABELS web TIMEOUT 900)

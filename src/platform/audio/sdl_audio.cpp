@@ -31,6 +31,9 @@ struct Clip {
 void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
 void SilenceAlsaMessages() {
+#ifdef __EMSCRIPTEN__
+  return;  // the browser's Web Audio, no ALSA
+#endif
   static const bool done = [] {
     void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);  // kept loaded for SDL
     if (!alsa) return true;

@@ -5,9 +5,28 @@
 #include "platform/core/log.h"
 
 namespace {
+// The shaders are written once, for desktop GLSL 3.30. WebGL2 takes the same bodies as GLSL ES 3.00
+// with every precision stated.
+std::string InDialect(const char* source) {
+#ifdef __EMSCRIPTEN__
+  static const std::string desktop = "#version 330 core\n";
+  std::string text = source;
+  if (text.compare(0, desktop.size(), desktop) == 0) {
+    text.replace(0, desktop.size(),
+                 "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
+                 "precision highp sampler2DArray;\nprecision highp sampler2DShadow;\n");
+  }
+  return text;
+#else
+  return source;
+#endif
+}
+
 GLuint Compile(GLenum kind, const char* source, std::string& log) {
   const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
+  const std::string translated = InDialect(source);
+  const char* chars = translated.c_str();
+  glShaderSource(shader, 1, &chars, nullptr);
   glCompileShader(shader);
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

@@ -21,6 +21,7 @@ namespace {
 constexpr int kShadowMapSize = 512;
 constexpr int kTextureSize = 256;
 constexpr float kShadowHalfExtent = 26.0f;
+constexpr size_t kShapeTexelsPerRow = 1024;  // the row length the shaders' PullVertex divides by
 
 GLenum BlendFactor(int code) {
   switch (code) {
@@ -111,7 +112,7 @@ class GlRenderer final : public Renderer {
   GlProgram lava_, shadow_, sky_, lines_, outline_;
   std::string litVertex_, outlineVertex_;  // the programs keep pointers to their sources
   ShapeLibrary shapes_;
-  GLuint shapeBuffer_ = 0, shapeTexture_ = 0, indexBuffer_ = 0;
+  GLuint shapeTexture_ = 0, indexBuffer_ = 0;
   GLuint instanceVao_ = 0, instanceBuffer_ = 0, emptyVao_ = 0;
   GLuint lineVao_ = 0, lineBuffer_ = 0;
   GLuint shadowFbo_ = 0, shadowTexture_ = 0;
@@ -135,8 +136,14 @@ bool GlRenderer::Init(std::string& error) {
   GLint major = 0, minor = 0;
   glGetIntegerv(GL_MAJOR_VERSION, &major);
   glGetIntegerv(GL_MINOR_VERSION, &minor);
-  if (major * 10 + minor < 33) {
-    error = "OpenGL 3.3 is needed, this context offers " + std::to_string(major) + "." + std::to_string(minor);
+#ifdef __EMSCRIPTEN__
+  const int needed = 30;  // WebGL2
+#else
+  const int needed = 33;
+#endif
+  if (major * 10 + minor < needed) {
+    error = "OpenGL " + std::to_string(needed / 10) + "." + std::to_string(needed % 10) + " is needed, this context offers " +
+            std::to_string(major) + "." + std::to_string(minor);
     return false;
   }
   litVertex_ = shaders::InstancedVertex();
@@ -150,20 +157,23 @@ bool GlRenderer::Init(std::string& error) {
   lines_.Declare("lines", shaders::kLineVertex, shaders::kLineFragment);
   outline_.Declare("outline", outlineVertex_.c_str(), shaders::kOutlineFragment);
 
-  // Every shape's distinct vertices, two RGBA32F texels each: position + u, normal + v.
+  // Every shape's distinct vertices, two RGBA32F texels each (position + u, normal + v), in rows
+  // of kShapeTexelsPerRow texels of a 2-D texture (the shaders' PullVertex reads them so).
   shapes_ = ShapeLibrary::Build();
-  std::vector<float> texels;
-  texels.reserve(shapes_.vertices.size() * 8);
-  for (const ShapeVertex& v : shapes_.vertices) {
-    texels.insert(texels.end(), {v.position.x, v.position.y, v.position.z, v.uv.x, v.normal.x, v.normal.y,
-                                 v.normal.z, v.uv.y});
+  const size_t texelCount = shapes_.vertices.size() * 2;
+  const size_t rows = std::max<size_t>(1, (texelCount + kShapeTexelsPerRow - 1) / kShapeTexelsPerRow);
+  std::vector<float> texels(rows * kShapeTexelsPerRow * 4, 0.0f);
+  for (size_t i = 0; i < shapes_.vertices.size(); ++i) {
+    const ShapeVertex& v = shapes_.vertices[i];
+    const float texel[8] = {v.position.x, v.position.y, v.position.z, v.uv.x, v.normal.x, v.normal.y, v.normal.z, v.uv.y};
+    std::copy(std::begin(texel), std::end(texel), texels.begin() + static_cast<std::ptrdiff_t>(i * 8));
   }
-  glGenBuffers(1, &shapeBuffer_);
-  glBindBuffer(GL_TEXTURE_BUFFER, shapeBuffer_);
-  glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(texels.size() * sizeof(float)), texels.data(), GL_STATIC_DRAW);
   glGenTextures(1, &shapeTexture_);
-  glBindTexture(GL_TEXTURE_BUFFER, shapeTexture_);
-  glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, shapeBuffer_);
+  glBindTexture(GL_TEXTURE_2D, shapeTexture_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kShapeTexelsPerRow, static_cast<GLsizei>(rows), 0, GL_RGBA, GL_FLOAT,
+               texels.data());
 
   glGenVertexArrays(1, &instanceVao_);
   glGenBuffers(1, &instanceBuffer_);
@@ -221,7 +231,7 @@ bool GlRenderer::Init(std::string& error) {
 
 GlRenderer::~GlRenderer() {
   DebugDraw::SetRecording(false);
-  const GLuint buffers[] = {shapeBuffer_, indexBuffer_, instanceBuffer_, lineBuffer_};
+  const GLuint buffers[] = {indexBuffer_, instanceBuffer_, lineBuffer_};
   glDeleteBuffers(4, buffers);
   const GLuint textures[] = {shapeTexture_, shadowTexture_, textureArray_};
   glDeleteTextures(3, textures);
@@ -376,7 +386,7 @@ static_assert(kShapeCount <= 16, "the shaders' shape tables hold 16 shapes");
 
 void GlRenderer::BindShapes(GlProgram& program) {
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_BUFFER, shapeTexture_);
+  glBindTexture(GL_TEXTURE_2D, shapeTexture_);
   glUniform1i(program.Uniform("uVertices"), 0);
 }
 

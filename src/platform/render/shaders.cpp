@@ -9,7 +9,7 @@ namespace {
   "layout(location = 3) in vec4 iModel3;\n"                                               \
   "layout(location = 4) in vec4 iColor;\n"                                                \
   "layout(location = 5) in vec4 iParams;\n"                                               \
-  "uniform samplerBuffer uVertices;\n"                                                    \
+  "uniform highp sampler2D uVertices;\n"                                                  \
   "uniform int uShapeFirst[16];\n"                                                        \
   "uniform int uShapeCount[16];\n"                                                        \
   "int OwnShape() { return clamp(int(iParams.x + 0.5), 0, 15); }\n"                       \
@@ -19,8 +19,8 @@ namespace {
   "    return false;\n"                                                                   \
   "  }\n"                                                                                 \
   "  int v = (uShapeFirst[shape] + gl_VertexID) * 2;\n"                                   \
-  "  vec4 a = texelFetch(uVertices, v);\n"                                                \
-  "  vec4 b = texelFetch(uVertices, v + 1);\n"                                            \
+  "  vec4 a = texelFetch(uVertices, ivec2(v % 1024, v / 1024), 0);\n"                     \
+  "  vec4 b = texelFetch(uVertices, ivec2((v + 1) % 1024, (v + 1) / 1024), 0);\n"         \
   "  position = a.xyz; normal = b.xyz; uv = vec2(a.w, b.w);\n"                            \
   "  return true;\n"                                                                      \
   "}\n"                                                                                   \

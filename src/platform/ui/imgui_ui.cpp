@@ -24,6 +24,12 @@
 #include "platform/ui/world_labels.h"
 
 namespace {
+#ifdef __EMSCRIPTEN__
+const char* const kGlslVersion = "#version 300 es";  // WebGL2
+#else
+const char* const kGlslVersion = "#version 330 core";
+#endif
+
 // A UIRect (origin bottom left) as ImGui corners (origin top left).
 struct Box {
   ImVec2 min, max;
@@ -257,7 +263,7 @@ std::unique_ptr<ImGuiUi> ImGuiUi::Create(void* sdlWindow, void* glContext, std::
   }
   std::unique_ptr<ImGuiUi> ui(new ImGuiUi());
   ui->platformStarted_ = ImGui_ImplSDL2_InitForOpenGL(static_cast<SDL_Window*>(sdlWindow), glContext);
-  ui->rendererStarted_ = ui->platformStarted_ && ImGui_ImplOpenGL3_Init("#version 330 core");
+  ui->rendererStarted_ = ui->platformStarted_ && ImGui_ImplOpenGL3_Init(kGlslVersion);
   if (!ui->rendererStarted_) {
     error = "the UI cannot start on this OpenGL context";
     return nullptr;

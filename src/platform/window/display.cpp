@@ -59,7 +59,11 @@ class WindowDisplay final : public Display {
     window_->Present();
     window_->ApplyCursor();
   }
+#ifdef __EMSCRIPTEN__
+  void HoldUntil(Clock::time_point) override {}  // the browser calls each frame at the display's rate
+#else
   void HoldUntil(Clock::time_point until) override { std::this_thread::sleep_until(until); }
+#endif
 
  private:
   // The UI and the renderer go before the window and its GL context.

@@ -1,5 +1,9 @@
 #include "platform/window/window.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -76,7 +80,12 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   if (options.offscreen && !driverChosen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   // Without a display SDL would try each video driver in turn, and the Wayland one prints its
   // own complaint (XDG_RUNTIME_DIR) first; the game's message says what to do.
-  if (!options.offscreen && !driverChosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+#ifdef __EMSCRIPTEN__
+  const bool noDisplay = !EM_ASM_INT({ return typeof document != 'undefined'; });  // a page has its canvas, node none
+#else
+  const bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+#endif
+  if (!options.offscreen && !driverChosen && noDisplay) {
     error = kNoDisplay;
     return nullptr;
   }
@@ -89,9 +98,15 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     error = kNoDisplay;
     return nullptr;
   }
+#ifdef __EMSCRIPTEN__
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);  // WebGL2
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -165,6 +180,7 @@ WindowEvents Window::Pump(ScriptedInput& input) {
           for (int b = 0; b < InputFrame::kButtons; ++b) input.PointerUp(b);
           for (int k = 1; k < InputFrame::kKeys; ++k) input.KeyUp(static_cast<KeyCode>(k));
         }
+        if (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_MINIMIZED) out.hidden = true;
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) out.quit = true;
         break;
       case SDL_KEYDOWN:

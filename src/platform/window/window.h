@@ -32,6 +32,7 @@ struct WindowEvents {
   std::string text;                // typed text, UTF-8
   std::vector<PadButton> padButtonsDown;  // gamepad buttons that went down, in order
   bool mouseUsed = false;          // the mouse moved or was pressed
+  bool hidden = false;             // the window went out of sight (minimised, the page's tab hidden)
 };
 
 class Window {

@@ -91,6 +91,9 @@ class WindowLoop {
     }
   }
 
+  // One frame of a loop someone else drives (the browser); false when it has ended.
+  bool Step(int frame) { return (options_.maxFrames <= 0 || frame < options_.maxFrames) && Frame(frame); }
+
   ~WindowLoop() {
     if (!opened_) return;
     audio_.Close();
@@ -187,6 +190,9 @@ class WindowLoop {
       pause_.Hold();
       return true;
     }
+    // Out of sight, the game waits behind the pause menu (a hidden page gets no frames at all:
+    // the menu is there when it comes back).
+    if (events.hidden && !menu_->open()) OpenMenu();
     const bool typing = router_.focusedField() != nullptr;
     for (KeyCode key : events.keysDown) {
       if (!menu_->open() && !typing && (key == KeyCode::Escape || key == KeyCode::P)) {
@@ -419,6 +425,15 @@ bool RunWindowLoop(Engine& engine, ScriptedInput& input, const WindowOptions& wi
   loop.Open(windowOptions.vsync);
   loop.Run();
   return true;
+}
+
+std::function<bool()> StartWindowLoop(Engine& engine, ScriptedInput& input, const WindowOptions& windowOptions,
+                                      const WindowLoopOptions& options, WindowLoopReport& report, std::string& error) {
+  std::unique_ptr<Display> display = OpenWindowDisplay(windowOptions, error);
+  if (!display) return nullptr;
+  auto loop = std::make_shared<WindowLoop>(engine, input, options, report, std::move(display));
+  loop->Open(windowOptions.vsync);
+  return [loop, frame = 0]() mutable { return loop->Step(frame++); };
 }
 
 bool RunHeadlessWindowLoop(Engine& engine, ScriptedInput& input, const WindowLoopOptions& options,

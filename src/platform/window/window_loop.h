@@ -61,6 +61,12 @@ struct WindowLoopReport {
 bool RunWindowLoop(Engine& engine, ScriptedInput& input, const WindowOptions& window,
                    const WindowLoopOptions& options, WindowLoopReport& report, std::string& error);
 
+// The same loop for a caller that runs each frame itself (the browser's main loop): opens the
+// window and returns one frame's step, false once the loop has ended. Null with `error` when
+// the window, the renderer or the UI cannot start.
+std::function<bool()> StartWindowLoop(Engine& engine, ScriptedInput& input, const WindowOptions& window,
+                                      const WindowLoopOptions& options, WindowLoopReport& report, std::string& error);
+
 // The same frames on the null display (display.h), without a sound device, their input from
 // `options.playFrame`: a recorded window session played again headless. False with `error`, and
 // no frame run, when there is no `playFrame` or no menu.

@@ -1,0 +1,113 @@
+// The page's program: the game in the browser's canvas. The browser calls each frame (its
+// animation frames); the session lives as long as the page. The page's script (shell.html) has
+// mounted the browser's storage over the home folder before this starts.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "app/data_dir.h"
+#include "app/game_session.h"
+#include "app/pref_text.h"
+#include "app/steer_hint.h"
+#include "content/assets.h"
+#include "match/game_controller.h"
+#include "match/scene_names.h"
+#include "menu/pause_menu.h"
+#include "platform/core/log.h"
+#include "platform/prefs/desktop_settings.h"
+#include "platform/ui/button_focus.h"
+#include "platform/window/window_loop.h"
+
+namespace {
+struct Page {
+  CommonOptions options;
+  std::unique_ptr<GameSession> session;
+  std::unique_ptr<DesktopSettingsFile> settingsFile;
+  WindowLoopOptions loop;
+  PauseMenu pauseMenu;
+  std::unique_ptr<SteerHint> hint;
+  WindowLoopReport report;
+  std::function<bool()> step;
+};
+Page* page = nullptr;  // created once, never freed: the page's lifetime
+
+void Frame(void*) {
+  if (page->step()) return;
+  emscripten_cancel_main_loop();
+  Log::Write(LogLevel::Info, "game stopped");
+}
+
+EM_JS(int, PageWidth, (), { return window.innerWidth; });
+EM_JS(int, PageHeight, (), { return window.innerHeight; });
+EM_JS(void, SayCannotStart, (const char* text), { Module.cannotStart(UTF8ToString(text)); });
+}  // namespace
+
+// What a test reads: the player's position (none outside a match), whether a match runs and
+// whether the end card shows, the saved coins and purchases, and the centre of each button that
+// can be pressed on a canvas of `width` x `height` pixels (top-left origin, as the page's).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* crumble_page_state(int width, int height) {
+  static std::string text;
+  const GameObject* player = GameObject::Find(SceneName::Player);
+  const GameObject* card = GameObject::Find("EndCard");
+  nlohmann::json state{{"player", nullptr},
+                       {"started", GameController::gameStarted},
+                       {"endCard", card && card->activeInHierarchy()},
+                       {"store", nlohmann::json::object()}};
+  if (player) {
+    const Vector3 at = player->transform().position();
+    state["player"] = {at.x, at.y, at.z};
+  }
+  for (const auto& [key, value] : PrefsStore::active().All()) state["store"][key] = PrefText(value);
+  const Vector2 screen(static_cast<float>(width), static_cast<float>(height));
+  state["buttons"] = nlohmann::json::object();
+  if (page && page->session) {
+    for (const Button* button : PressableButtons(page->session->engine(), screen)) {
+      const ScreenRect r = button->gameObject()->GetComponent<UIRect>()->Resolve(screen);
+      state["buttons"][button->gameObject()->name()] = {r.x + r.width / 2, screen.y - (r.y + r.height / 2)};
+    }
+  }
+  text = state.dump();
+  return text.c_str();
+}
+
+int main() {
+  Log::SetStderrLevel(LogLevel::Info);  // the browser's console is the page's log
+  page = new Page();
+  page->options.dataDir = DefaultDataDir();
+  page->options.dataDirDefault = true;
+  if (const auto problem = OpenDataDir(page->options)) {
+    SayCannotStart(problem->c_str());
+    return 1;
+  }
+  try {
+    page->session = std::make_unique<GameSession>(GameSessionOptions{.scene = {},
+                                                                     .sdk = page->options.SessionSdk(true),
+                                                                     .adDisplay = DevAdDisplay::Panel});
+    page->settingsFile = std::make_unique<DesktopSettingsFile>(DesktopSettingsFile::DefaultPath());
+    const DesktopSettings settings = page->settingsFile->Load();
+    const WindowOptions window{.width = PageWidth(), .height = PageHeight(), .vsync = true, .fullscreen = false,
+                               .iconPath = AssetPath("icon/crumble.png")};
+    page->loop = WindowLoopOptions{.settings = settings,
+                                   .saveSettings = [](const DesktopSettings& s) { page->settingsFile->Save(s); },
+                                   .saveWindowSize = false};
+    page->hint = std::make_unique<SteerHint>(settings.steeredMatches, GameSession::matchPhase);
+    page->loop.menu = &page->pauseMenu;
+    page->loop.hint = page->hint.get();
+    std::string error;
+    page->step = StartWindowLoop(page->session->engine(), page->session->input(), window, page->loop, page->report,
+                                 error);
+    if (!page->step) {
+      SayCannotStart(error.c_str());
+      return 1;
+    }
+  } catch (const std::exception& e) {
+    SayCannotStart(e.what());
+    return 1;
+  }
+  emscripten_set_main_loop_arg(Frame, nullptr, 0, 0);
+  return 0;
+}
