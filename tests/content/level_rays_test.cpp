@@ -107,70 +107,46 @@ Probed Probe(const std::string& text, bool lattice) {
   return out;
 }
 
+// A level's text: its name, spacing and gap, a one-ring start platform, then the floors' own lines.
+std::string Level(const char* name, float spacing, float gap, float startHeight, std::vector<const char*> floors) {
+  std::string text = std::string("name = \"") + name + "\"\nfloor_spacing = " + std::to_string(spacing) +
+                     "\ntile_gap = " + std::to_string(gap) +
+                     "\n[start_platform]\ncolor = [0.5, 0.5, 0.5]\nrings = 1\nheight = " + std::to_string(startHeight) + "\n";
+  for (const char* floor : floors) text += std::string("[[floors]]\ncolor = [0.5, 0.5, 0.5]\n") + floor + "\n";
+  return text;
+}
+
 struct LevelCase {
   const char* what;
-  const char* text;
+  std::string text;
 };
 
 const LevelCase kLevels[] = {
-    {"bridged seams, holes, walls, a rectangle with odd columns", R"(
-name = "Seams"
-floor_spacing = 2.0
-tile_gap = 0.06
-[start_platform]
-color = [0.5, 0.5, 0.5]
-rings = 1
-height = 3.0
-[[floors]]
-color = [0.5, 0.5, 0.5]
-shape = "hexagon"
+    {"bridged seams, holes, walls, a rectangle with odd columns",
+     Level("Seams", 2.0f, 0.06f, 3.0f,
+           {R"(shape = "hexagon"
 rings = 4
 holes = [{ x = 2.0, z = 1.0, radius = 1.5 }]
-walls = [{ x = -3.0, z = 0.0, width = 2.0, depth = 0.4, height = 1.0, angle = 30.0 }]
-[[floors]]
-color = [0.5, 0.5, 0.5]
-shape = "rectangle"
+walls = [{ x = -3.0, z = 0.0, width = 2.0, depth = 0.4, height = 1.0, angle = 30.0 }])",
+            R"(shape = "rectangle"
 columns = 5
 rows = 4
-offset = [0.3, -0.2]
-)"},
-    {"wide gaps the colliders leave open, a triangle", R"(
-name = "Gaps"
-floor_spacing = 2.5
-tile_gap = 0.6
-[start_platform]
-color = [0.5, 0.5, 0.5]
-rings = 1
-height = 2.0
-[[floors]]
-color = [0.5, 0.5, 0.5]
-shape = "triangle"
-size = 4
-[[floors]]
-color = [0.5, 0.5, 0.5]
-shape = "ring"
+offset = [0.3, -0.2])"})},
+    {"wide gaps the colliders leave open, a triangle",
+     Level("Gaps", 2.5f, 0.6f, 2.0f,
+           {R"(shape = "triangle"
+size = 4)",
+            R"(shape = "ring"
 rings = 3
-inner = 1
-)"},
-    {"a one-tile floor over a floor with no gap", R"(
-name = "Lone"
-floor_spacing = 2.0
-tile_gap = 0.0
-[start_platform]
-color = [0.5, 0.5, 0.5]
-rings = 1
-height = 2.0
-[[floors]]
-color = [0.5, 0.5, 0.5]
-shape = "hexagon"
+inner = 1)"})},
+    {"a one-tile floor over a floor with no gap",
+     Level("Lone", 2.0f, 0.0f, 2.0f,
+           {R"(shape = "hexagon"
 rings = 0
-offset = [0.5, 0.5]
-[[floors]]
-color = [0.5, 0.5, 0.5]
-shape = "hexagon"
+offset = [0.5, 0.5])",
+            R"(shape = "hexagon"
 rings = 3
-holes = [{ x = 0.0, z = 0.0, radius = 0.5 }]
-)"},
+holes = [{ x = 0.0, z = 0.0, radius = 0.5 }])"})},
 };
 
 TEST(LevelRaysTest, StraightDownTheLatticeAnswersAsTheBroadphaseDoes) {

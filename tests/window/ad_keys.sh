@@ -8,15 +8,11 @@ set -u
 crumble=$1
 source "$(dirname "$0")/window_lib.bash"
 on_own_display "$@"
-data=$(mktemp -d)
-trap 'kill $pid 2>/dev/null; rm -rf "$data"' EXIT
-pid=""
-export XDG_CONFIG_HOME="$data/config" SDL_AUDIODRIVER=dummy CRUMBLE_ADS_DEV_SECONDS=2
-log="$data/crumble.log"
+start_scratch
+export SDL_AUDIODRIVER=dummy CRUMBLE_ADS_DEV_SECONDS=2
 ads="$data/ads.jsonl"
-fail() { echo "FAIL: $*"; tail -20 "$data/err" "$log" "$ads" 2>/dev/null; exit 1; }
+show_on_fail=$ads
 
-count() { local n; n=$(grep -cF -- "$1" "$2" 2>/dev/null); echo "${n:-0}"; }
 # Presses KEY and waits for the frame after it (an F12 screenshot written).
 key() {
   local shots

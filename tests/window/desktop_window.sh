@@ -9,25 +9,12 @@ set -u
 crumble=$1
 source "$(dirname "$0")/window_lib.bash"
 on_own_display "$@"
-data=$(mktemp -d)
-trap 'kill $pid 2>/dev/null; kill $thief 2>/dev/null; rm -rf "$data"' EXIT
-pid="" thief=""
-export XDG_CONFIG_HOME="$data/config" SDL_AUDIODRIVER=dummy
+start_scratch
+export SDL_AUDIODRIVER=dummy
 settings="$XDG_CONFIG_HOME/crumble/settings.conf"
-log="$data/crumble.log"
-fail() { echo "FAIL: $*"; tail -20 "$data/err" "$log" 2>/dev/null; exit 1; }
 
-# Waits up to 60 s for a command to succeed (a loaded machine running the sanitizer build is slow).
-wait_for() {
-  local what=$1; shift
-  for _ in $(seq 1 600); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-  fail "waited in vain for $what"
-}
-# The number of times the log holds a line.
-count() { local n; n=$(grep -cF -- "$1" "$log" 2>/dev/null); echo "${n:-0}"; }
 # Waits for one more occurrence of a log line than there was before the action that follows.
 expect_line() { local line=$1 before; before=$(count "$line"); shift; "$@"; wait_for "\"$line\"" test_more "$line" "$before"; }
-test_more() { [ "$(count "$1")" -gt "$2" ]; }
 # Presses a key until a log line comes (a press can land before the screen takes keys, on a
 # loaded machine whose game clock runs behind): at most 30 presses, 2 s apart.
 press_until() {
@@ -89,7 +76,7 @@ x.XSetInputFocus(d, w, 1, 0)
 x.XSync(d, 0)
 time.sleep(120)
 PY
-  thief=$!
+  stop_at_exit=$!
 }
 
 # --- Escape opens the pause menu, Resume (Return on it) closes it.
@@ -108,7 +95,7 @@ expect_line "window in the background: paused" steal_focus
 background=$(screenshot)
 read -r r g b <<<"$(pixel "$background" 200,105)"
 [ "$b" -gt "$r" ] && [ "$r" -lt 70 ] || fail "no dimmed panel while in the background ($r $g $b)"
-kill $thief; thief=""
+kill $stop_at_exit; stop_at_exit=""
 expect_line "window in front again" xdotool windowfocus --sync "$wid"
 
 # --- F11 twice: the desktop's size, then the window's own again, and screenshots to match.

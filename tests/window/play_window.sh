@@ -7,11 +7,7 @@ set -u
 crumble=$1
 source "$(dirname "$0")/window_lib.bash"
 on_own_display "$@"
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-export XDG_CONFIG_HOME="$data/config"  # the desktop settings of this run only
-log="$data/crumble.log"
-fail() { echo "FAIL: $*"; tail -20 "$data/err" "$log" 2>/dev/null; exit 1; }
+start_scratch
 
 # Asks the window to close as a window manager's close button does (WM_DELETE_WINDOW).
 close_window() {

@@ -8,10 +8,7 @@ set -u
 crumble=$1
 source "$(dirname "$0")/window_lib.bash"
 on_own_display "$@"
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-export XDG_CONFIG_HOME="$data/config"  # the desktop settings of this run only
-fail() { echo "FAIL: $*"; tail -20 "$data/err" 2>/dev/null; exit 1; }
+start_scratch
 
 # Plays one recorded session with the given build; leaves $data/$1.jsonl and its output.
 record() {

@@ -8,22 +8,11 @@ set -u
 crumble=$1
 source "$(dirname "$0")/window_lib.bash"
 on_own_display "$@"
-data=$(mktemp -d)
-trap 'kill $pid 2>/dev/null; rm -rf "$data"' EXIT
-pid=""
-export XDG_CONFIG_HOME="$data/config" SDL_AUDIODRIVER=dummy
-log="$data/crumble.log"
-fail() { echo "FAIL: $*"; tail -20 "$data/err" "$log" 2>/dev/null; exit 1; }
+start_scratch
+export SDL_AUDIODRIVER=dummy
 
-wait_for() {
-  local what=$1; shift
-  for _ in $(seq 1 150); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-  fail "waited in vain for $what"
-}
 # The bots write a start line ("name level  figure tactic") as the scene starts.
 bots_started() { [ "$(grep -cE '^\[info\] .+ [A-Za-z]+  [0-9]+ [A-Za-z]+$' "$log")" -ge 8 ]; }
-count() { local n; n=$(grep -cF -- "$1" "$log" 2>/dev/null); echo "${n:-0}"; }
-test_more() { [ "$(count "$1")" -gt "$2" ]; }
 stored_is() { [ "$("$crumble" --data-dir "$data" prefs get "$1" 2>/dev/null)" = "$2" ]; }
 # A click at window pixel (x, y), origin top left, on the 1280x720 layout, then an F12 screenshot
 # waited for: the click was taken in an earlier frame before the next one comes (the window

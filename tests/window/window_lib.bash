@@ -30,6 +30,31 @@ on_own_display() {
   exit "$rc"
 }
 
+# The test's scratch folder `data`, holding the desktop settings of this run only and the game's
+# `log`; at exit the game (`pid`) and any process in `stop_at_exit` are stopped and it is removed.
+start_scratch() {
+  data=$(mktemp -d)
+  pid="" stop_at_exit=""
+  trap 'kill $pid $stop_at_exit 2>/dev/null; rm -rf "$data"' EXIT
+  export XDG_CONFIG_HOME="$data/config"
+  log="$data/crumble.log"
+}
+
+# Fails the test, showing the end of the game's error output, its log and any files in `show_on_fail`.
+fail() { echo "FAIL: $*"; tail -20 "$data/err" "$log" ${show_on_fail:-} 2>/dev/null; exit 1; }
+
+# Waits up to 60 s for a command to succeed (a loaded machine running the sanitizer build is slow).
+wait_for() {
+  local what=$1; shift
+  for _ in $(seq 1 600); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
+  fail "waited in vain for $what"
+}
+
+# How many lines of FILE (the game's log unless named) hold TEXT.
+count() { local n; n=$(grep -cF -- "$1" "${2:-$log}" 2>/dev/null); echo "${n:-0}"; }
+# Whether the log holds TEXT more than N times.
+test_more() { [ "$(count "$1")" -gt "$2" ]; }
+
 # Waits for the window of the game running as `pid` and sets `wid`; fails (the test's own
 # `fail`) when the game exits first or no window comes within 60 s (a loaded machine running the sanitizer
 # build is slow to start).
