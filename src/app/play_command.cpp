@@ -39,7 +39,7 @@ FlagTable PlayFlags(PlayOptions& o) {
           Flag::Size("--size", "window size in pixels for this run (default: the saved size, at first 1280x720)",
                      o.width, o.height, DesktopSettings::kMinSide, DesktopSettings::kMaxSide),
           Flag::Switch("--stats", "statistics line on screen, and a summary on exit", o.stats),
-          Flag::Number("--frames", "N", "quit after N frames", o.frames, 1),
+          Flag::Number("--frames", "N", "quit after N drawn frames", o.frames, 1),
           Flag::Switch("--print-player", "print the player's position on exit", o.printPlayer),
           Flag::Text("--record", "FILE",
                      "record the session (seed, settings, every frame's time and input) for\n`crumble replay FILE`",
@@ -90,10 +90,10 @@ int RunPlay(const CommonOptions& options, const std::vector<std::string>& args) 
                                .vsync = settings.vsync,
                                .fullscreen = settings.fullscreen,
                                .iconPath = AssetPath("icon/crumble.png")};
-    // Where the player stands once the scene has started (its start hooks ran in frame 0).
+    // Where the player stands once the scene has started (its start hooks ran in tick 0).
     std::optional<Vector3> start;
-    auto notePlayer = [&start](int frame) {
-      const GameObject* player = frame == 1 ? GameObject::Find(SceneName::Player) : nullptr;
+    auto notePlayer = [&start](int tick) {
+      const GameObject* player = tick == 1 ? GameObject::Find(SceneName::Player) : nullptr;
       if (player) start = player->transform().position();
     };
     WindowLoopOptions loop{.screenshotDir = (std::filesystem::path(options.dataDir) / "screenshots").string(),
@@ -110,7 +110,7 @@ int RunPlay(const CommonOptions& options, const std::vector<std::string>& args) 
     loop.hint = &hint;
     if (!o.record.empty()) {
       loop.recordFrame = [&recorder](const WindowFrameInput& frame, const ScriptedInput& input) {
-        recorder.Frame(frame, input);
+        recorder.Tick(frame, input);
       };
     }
     if (!RunWindowLoop(session.engine(), session.input(), window, loop, report, error)) {
@@ -118,7 +118,7 @@ int RunPlay(const CommonOptions& options, const std::vector<std::string>& args) 
       return kExitFailure;
     }
     if (!o.record.empty()) {
-      const nlohmann::json end = EndState(session, report.frames);
+      const nlohmann::json end = EndState(session, report.ticks);
       if (!recorder.Finish(end, error)) {
         std::fprintf(stderr, "crumble play: %s\n", error.c_str());
         return kExitFailure;
@@ -135,9 +135,9 @@ int RunPlay(const CommonOptions& options, const std::vector<std::string>& args) 
     return kExitFailure;
   }
   if (o.stats) {
-    std::printf("frames %d, mean frame %.2f ms, mean render %.2f ms, draw calls at most %d (+ %d for the UI), "
-                "screenshots %d\n",
-                report.frames, report.meanFrameMs, report.meanRenderMs, report.maxDrawCalls, report.maxUiDrawCalls,
+    std::printf("frames %d (%d ticks), mean frame %.2f ms, mean render %.2f ms, draw calls at most %d (+ %d for the "
+                "UI), screenshots %d\n",
+                report.frames, report.ticks, report.meanFrameMs, report.meanRenderMs, report.maxDrawCalls, report.maxUiDrawCalls,
                 report.screenshots);
   }
   return kExitOk;

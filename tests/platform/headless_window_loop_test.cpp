@@ -18,7 +18,7 @@ TEST(HeadlessWindowLoopTest, PlaysTheRecordedFramesAndTheWindowKeysShowNothing) 
   WindowLoopOptions options{.menu = &menu};
   options.playFrame = [&played](WindowFrameInput& frame, ScriptedInput&) {
     if (played == 3) return false;
-    frame = WindowFrameInput{.seconds = 1.0f / 60.0f, .size = Vector2(1280.0f, 720.0f)};
+    frame = WindowFrameInput{.size = Vector2(1280.0f, 720.0f)};
     frame.events.keysDown = {KeyCode::F11, KeyCode::F12, KeyCode::F3, KeyCode::F2};
     ++played;
     return true;

@@ -1,6 +1,7 @@
 // A recording edited to hold numbers no session makes (a window 1e23 pixels wide, a stick tilted
-// 1e30 times over) or a header value a megabyte long is refused before it plays, with the file,
-// the line and the field, and a message of one short line.
+// 1e30 times over), a header value a megabyte long, or one of the frame-by-frame format that came
+// before ticks, is refused before it plays, with the file, the line and the field, and a message
+// of one short line.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -39,7 +40,7 @@ TEST(RecordingBoundsTest, ANumberOutOfItsBoundsIsRefusedWithItsFileAndLine) {
 
   const std::string huge = "\x1b[2J" + std::string(100000, 'v');
   const struct {
-    size_t line;  // 0: the header, 1: the first frame
+    size_t line;  // 0: the header, 1: the first tick
     json::json_pointer at;
     json value;
     const char* message;  // after "FILE:LINE: "
@@ -54,7 +55,10 @@ TEST(RecordingBoundsTest, ANumberOutOfItsBoundsIsRefusedWithItsFileAndLine) {
        json::json_pointer("/events/pointer_downs"),
        {{3e9, 1}},
        "pointer_downs holds 3000000000.0, not a number from -65536 to 65536"},
-      {1, json::json_pointer("/t"), 2, "t holds 2, not a number from 0 to 1"},
+      {0,
+       json::json_pointer("/crumble_recording"),
+       1,
+       "recorded by an older crumble, frame by frame: this one plays recordings of fixed ticks only"},
       {0,
        json::json_pointer("/store"),
        {{"Speed", {"float", 1e300}}},

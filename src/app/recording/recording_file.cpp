@@ -16,7 +16,9 @@
 
 namespace {
 using nlohmann::json;
-constexpr int kFormat = 1;
+// 1: one line a drawn frame with its frame time (read no more: those frames do not map onto
+// ticks); 2: one line a tick.
+constexpr int kFormat = 2;
 
 // FNV-1a, 64 bits.
 struct Fingerprint {
@@ -55,7 +57,8 @@ json EventsJson(const WindowEvents& e) {
           {"pointer_ups", pointerUps},
           {"text", e.text},
           {"pad_down", pads},
-          {"mouse_used", e.mouseUsed}};
+          {"mouse_used", e.mouseUsed},
+          {"hidden", e.hidden}};
 }
 
 json InputJson(const ScriptedInput::State& s) {
@@ -163,6 +166,7 @@ WindowEvents ReadEvents(const json& e) {
   if (!pads.is_array()) throw Problem{"pad_down is not a list"};
   for (const json& b : pads) events.padButtonsDown.push_back(static_cast<PadButton>(Index(b, kPadButtons, "pad_down")));
   events.mouseUsed = Bool(Field(e, "mouse_used"), "mouse_used");
+  events.hidden = Bool(Field(e, "hidden"), "hidden");
   return events;
 }
 
@@ -187,6 +191,9 @@ ScriptedInput::State ReadInput(const json& in) {
 
 RecordingHeader ReadHeader(const json& h) {
   if (!h.is_object() || !h.contains("crumble_recording")) throw Problem{"not a crumble recording (no header)"};
+  if (h["crumble_recording"] == 1) {
+    throw Problem{"recorded by an older crumble, frame by frame: this one plays recordings of fixed ticks only"};
+  }
   if (h["crumble_recording"] != kFormat) throw Problem{"a recording format this build does not read"};
   RecordingHeader header;
   const json& version = Field(h, "version");
@@ -267,9 +274,8 @@ bool RecordingWriter::Open(const std::string& path, const RecordingHeader& heade
   return true;
 }
 
-void RecordingWriter::Frame(const WindowFrameInput& window, const ScriptedInput& input) {
-  const json line = {{"t", window.seconds},
-                     {"size", Pair(window.size)},
+void RecordingWriter::Tick(const WindowFrameInput& window, const ScriptedInput& input) {
+  const json line = {{"size", Pair(window.size)},
                      {"stick", Pair(window.stick)},
                      {"events", EventsJson(window.events)},
                      {"input", InputJson(input.state())}};
@@ -307,13 +313,12 @@ bool ReadRecording(const std::string& path, Recording& recording, std::string& e
         if (!recording.end.is_object() || !recording.end.contains("state_hash")) throw Problem{"the end line holds no end state"};
         ended = true;
       } else {
-        RecordedFrame frame;
-        frame.window.seconds = Float(Field(value, "t"), "t", 0.0f, 1.0f);
+        RecordedTick frame;
         frame.window.size = ReadSize(Field(value, "size"), "size");
         frame.window.stick = ReadPair(Field(value, "stick"), "stick", -1.0f, 1.0f);
         frame.window.events = ReadEvents(Field(value, "events"));
         frame.input = ReadInput(Field(value, "input"));
-        recording.frames.push_back(std::move(frame));
+        recording.ticks.push_back(std::move(frame));
       }
     }
     if (lineNumber == 0) throw Problem{"empty: not a crumble recording"};

@@ -1,9 +1,9 @@
 #pragma once
 // A recorded window session, as `crumble play --record FILE` writes it and `crumble replay FILE`
 // reads it: JSON lines, one header (the format, the build that wrote it, the seed, the player's
-// build, every stored setting at the start), one line per frame (its time, the window's size,
-// the gamepad's stick, the window's events and the input source's state after them), and one
-// end line (the state the session ended in). A build of the game plays a recording the same only
+// build, every stored setting at the start), one line per tick of the game (the window's
+// size, the gamepad's stick, the window's events and the input source's state as the tick began),
+// and one end line (the state the session ended in). A build of the game plays a recording the same only
 // when it is the build that made it, so the header names the build by a fingerprint of the
 // executable and the assets.
 #include <cstdint>
@@ -28,14 +28,14 @@ struct RecordingHeader {
   std::map<std::string, PrefValue> store;  // every stored setting when the session began
 };
 
-struct RecordedFrame {
+struct RecordedTick {
   WindowFrameInput window;
   ScriptedInput::State input;
 };
 
 struct Recording {
   RecordingHeader header;
-  std::vector<RecordedFrame> frames;
+  std::vector<RecordedTick> ticks;
   nlohmann::json end;  // the end state (see EndState)
 };
 
@@ -46,7 +46,7 @@ class RecordingWriter {
  public:
   // False with `error` when the file cannot be made.
   bool Open(const std::string& path, const RecordingHeader& header, std::string& error);
-  void Frame(const WindowFrameInput& window, const ScriptedInput& input);
+  void Tick(const WindowFrameInput& window, const ScriptedInput& input);
   // Writes the end line and closes the file; false with `error` when something was not written.
   bool Finish(const nlohmann::json& end, std::string& error);
 

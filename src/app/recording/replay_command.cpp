@@ -72,24 +72,24 @@ int RunReplay(const CommonOptions& options, const std::vector<std::string>& args
     loop.menu = &pauseMenu;
     loop.hint = &hint;
     loop.playFrame = [&](WindowFrameInput& frame, ScriptedInput& input) {
-      if (next >= recording.frames.size()) return false;
-      frame = recording.frames[next].window;
-      input.Restore(recording.frames[next].input);
+      if (next >= recording.ticks.size()) return false;
+      frame = recording.ticks[next].window;
+      input.Restore(recording.ticks[next].input);
       ++next;
       return true;
     };
     if (window) {
-      const Vector2 size = recording.frames.empty() ? Vector2(1280.0f, 720.0f) : recording.frames[0].window.size;
+      const Vector2 size = recording.ticks.empty() ? Vector2(1280.0f, 720.0f) : recording.ticks[0].window.size;
       const WindowOptions windowOptions{.title = "crumble replay", .width = static_cast<int>(size.x),
                                         .height = static_cast<int>(size.y)};
       if (!RunWindowLoop(session.engine(), session.input(), windowOptions, loop, report, error)) return Fail(error);
     } else {
       if (!RunHeadlessWindowLoop(session.engine(), session.input(), loop, report, error)) return Fail(error);
     }
-    const nlohmann::json end = EndState(session, report.frames);
+    const nlohmann::json end = EndState(session, report.ticks);
     std::printf("replayed:  %s\nrecorded:  %s\n", EndStateText(end).c_str(), EndStateText(recording.end).c_str());
-    if (next < recording.frames.size()) {
-      std::printf("the window was closed at frame %zu of %zu\n", next, recording.frames.size());
+    if (next < recording.ticks.size()) {
+      std::printf("the window was closed at tick %zu of %zu\n", next, recording.ticks.size());
       return kExitOk;
     }
     if (end != recording.end) return Fail("the replay did not end as the recorded session did");

@@ -5,6 +5,7 @@
 
 #include "platform/audio/sdl_audio.h"
 #include "platform/core/log.h"
+#include "platform/core/tick_clock.h"
 #include "platform/input/drag_steering.h"
 #include "platform/ui/button_focus.h"
 #include "platform/window/display.h"
@@ -13,8 +14,22 @@
 
 namespace {
 using Clock = std::chrono::steady_clock;
-constexpr float kLongestFrame = 0.1f;  // a stall (a drag of the window, a breakpoint) counts as this
 constexpr int kStableFramesToSave = 60;  // a window size held this long is the player's choice
+
+double SteadySeconds() { return std::chrono::duration<double>(Clock::now().time_since_epoch()).count(); }
+
+// Events read while no tick was due join the ones read after them.
+void Append(WindowEvents& into, WindowEvents&& more) {
+  into.quit = into.quit || more.quit;
+  if (more.focused) into.focused = more.focused;
+  into.keysDown.insert(into.keysDown.end(), more.keysDown.begin(), more.keysDown.end());
+  into.pointerDowns.insert(into.pointerDowns.end(), more.pointerDowns.begin(), more.pointerDowns.end());
+  into.pointerUps.insert(into.pointerUps.end(), more.pointerUps.begin(), more.pointerUps.end());
+  into.text += more.text;
+  into.padButtonsDown.insert(into.padButtonsDown.end(), more.padButtonsDown.begin(), more.padButtonsDown.end());
+  into.mouseUsed = into.mouseUsed || more.mouseUsed;
+  into.hidden = into.hidden || more.hidden;
+}
 
 // The menu input a key or a gamepad button stands for, if any.
 std::optional<MenuInput> MenuInputOf(KeyCode key) {
@@ -58,15 +73,16 @@ bool IsFunctionKey(KeyCode key) {
 // Milliseconds as the stats line shows them: one decimal.
 std::string Ms(double ms) { return FloatText(std::round(static_cast<float>(ms) * 10.0f) / 10.0f); }
 
-// The loop's state and its steps. One frame reads as the list of its steps; each concern of the
-// window (focus, developer keys, routing to the game, drawing, screenshots, pacing) is one step.
+// The loop's state and its steps. A drawn frame and a tick each read as the list of their steps;
+// each concern of the window (focus, developer keys, routing to the game, drawing, screenshots,
+// pacing) is one step.
 class WindowLoop {
  public:
   WindowLoop(Engine& engine, ScriptedInput& input, const WindowLoopOptions& options, WindowLoopReport& report,
-             std::unique_ptr<Display> display)
+             std::unique_ptr<Display> display, std::function<double()> clock)
       : engine_(engine), input_(input), options_(options), report_(report), display_(std::move(display)),
-        pause_(engine, audio_), menu_(options.menu), hint_(options.hint ? options.hint : &noHint_),
-        settings_(options.settings), showStats_(options.stats) {}
+        clock_(std::move(clock)), pause_(engine, audio_), menu_(options.menu),
+        hint_(options.hint ? options.hint : &noHint_), settings_(options.settings), showStats_(options.stats) {}
 
   // The window's side: its input, the sound device and the vsync it was opened with.
   void Open(bool vsync) {
@@ -77,7 +93,6 @@ class WindowLoop {
     const Vector2 points = display_->windowSize();
     Log::Write(LogLevel::Info, Str("window open: ", points.x, "x", points.y, display_->fullscreen() ? ", full screen" : ""));
     display_->renderer().SetMeasuring(showStats_);
-    last_ = Clock::now();
     opened_ = true;
   }
 
@@ -101,22 +116,20 @@ class WindowLoop {
   }
 
  private:
-  // One frame; false when the window was closed.
+  // One drawn frame and the ticks due by it; false when the window was closed, the player quit
+  // or the recording played has ended.
   bool Frame(int frame) {
     const Clock::time_point start = Clock::now();
-    if (!ReadInput(start)) return false;
-    const WindowEvents& events = in_.events;
-    FollowFocus(events);
-    DeveloperKeys(events);
-    NoteInputDevice(events);
-    if (!PauseMenuStep(events)) return false;
-    RouteToGame(events);
-    SteerWithKeysAndPad();
-    if (options_.beforeFrame) options_.beforeFrame(frame);
-    StepEngine();
+    const double now = clock_();
+    if (!ReadWindow()) return false;
+    const int due = ticks_.Advance(frame == 0 ? 0.0 : now - lastClock_);
+    lastClock_ = now;
+    for (int i = 0; i < due; ++i) {
+      if (!Tick()) return false;
+    }
     report_.frames = frame + 1;
     FollowWindowSize();
-    ShowHintAndFocus();
+    engine_.DrawGUI();
     Draw();
     SaveScreenshot();
     display_->Present();
@@ -126,23 +139,49 @@ class WindowLoop {
     return true;
   }
 
-  // The frame's input: from the window (and into the recording, if one is made), or from a
-  // recording. False when the window was closed or the recording has ended.
-  bool ReadInput(Clock::time_point start) {
+  // One tick: one frame of the game, from its input to the engine's frame.
+  bool Tick() {
+    if (!ReadTickInput()) return false;
+    const WindowEvents& events = in_.events;
+    FollowFocus(events);
+    DeveloperKeys(events);
+    NoteInputDevice(events);
+    if (!PauseMenuStep(events)) return false;
+    RouteToGame(events);
+    SteerWithKeysAndPad();
+    if (options_.beforeFrame) options_.beforeFrame(report_.ticks);
+    engine_.Frame(kTickSeconds);
+    ++report_.ticks;
+    ShowHintAndFocus();
+    return true;
+  }
+
+  // The window's events since the last drawn frame, kept for the next tick (a replay reads the
+  // window only to be closed). False when the window was closed.
+  bool ReadWindow() {
+    if (options_.playFrame) return !display_->Pump(unused_).quit;  // the player's own input is not played
+    WindowEvents events = display_->Pump(input_);
+    const bool quit = events.quit;
+    Append(waiting_, std::move(events));
+    size_ = display_->drawableSize();
+    stick_ = display_->stick();
+    return !quit;
+  }
+
+  // The tick's input: what the window gave since the tick before (and into the recording, if one
+  // is made), or the next tick of a recording. False when the recording has ended.
+  bool ReadTickInput() {
     if (options_.playFrame) {
-      if (display_->Pump(unused_).quit) return false;  // the player's own input is not played
       if (!options_.playFrame(in_, input_)) return false;
+      size_ = in_.size;
     } else {
-      in_.seconds = std::min(std::chrono::duration<float>(start - last_).count(), kLongestFrame);
-      in_.events = display_->Pump(input_);
-      in_.size = display_->drawableSize();
-      in_.stick = display_->stick();
+      in_.events = std::move(waiting_);
+      waiting_ = {};
+      in_.size = size_;
+      in_.stick = stick_;
       if (options_.recordFrame) options_.recordFrame(in_, input_);
     }
-    last_ = start;
-    seconds_ = in_.seconds;
-    size_ = in_.size;
-    return !in_.events.quit;
+    return true;
   }
 
   // Losing the focus pauses the game until it comes back.
@@ -303,13 +342,7 @@ class WindowLoop {
       steering_.Release(input_);
       return;
     }
-    steering_.Steer(input_, in_.stick, seconds_, size_.y);
-  }
-
-  // The real time since the last frame, a stall counting as kLongestFrame.
-  void StepEngine() {
-    engine_.Frame(seconds_);
-    engine_.DrawGUI();
+    steering_.Steer(input_, in_.stick, kTickSeconds, size_.y);
   }
 
   // A window size the player settles on (by dragging its border) is kept for the next start.
@@ -370,14 +403,10 @@ class WindowLoop {
     renderMsSum_ += stats.renderMs;
   }
 
-  // Holds the target frame rate (vsync may already have), then counts the whole frame.
-  // A replay shown in the window keeps the recorded frame times.
+  // Holds the player's frame cap (vsync may already have), then counts the whole frame. The
+  // game's own frame rate is its tick's: drawing follows the display.
   void HoldFrameRate(Clock::time_point start) {
-    const int cap = settings_.frameCap;
-    const int target = engine_.targetFrameRate() > 0 ? std::min(engine_.targetFrameRate(), cap) : cap;
-    const auto frameTime = options_.playFrame ? std::chrono::microseconds(static_cast<long long>(seconds_ * 1e6f))
-                                              : std::chrono::microseconds(1000000 / std::max(target, 1));
-    display_->HoldUntil(start + frameTime);
+    display_->HoldUntil(start + std::chrono::microseconds(1000000 / std::max(settings_.frameCap, 1)));
     const double frameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     frameMsSum_ += frameMs;
     smoothedMs_ += (frameMs - smoothedMs_) * 0.1;
@@ -388,6 +417,9 @@ class WindowLoop {
   const WindowLoopOptions& options_;
   WindowLoopReport& report_;
   std::unique_ptr<Display> display_;
+  std::function<double()> clock_;
+  TickClock ticks_;
+  double lastClock_ = 0.0;
   SdlAudio audio_;
   GamePause pause_;
   WindowMenu* menu_;  // the game's, set (checked before the loop is made)
@@ -401,14 +433,14 @@ class WindowLoop {
   DesktopSettings settings_;
   bool vsync_ = true;  // what the window was last told
   int stableFrames_ = 0;
-  WindowFrameInput in_;
-  ScriptedInput unused_;  // the window's own input during a replay
-  float seconds_ = 0.0f;
+  WindowFrameInput in_;     // the tick's
+  WindowEvents waiting_;    // read from the window, for the next tick
+  ScriptedInput unused_;    // the window's own input during a replay
   Vector2 size_{0.0f};
+  Vector2 stick_{0.0f};
   bool opened_ = false;
   bool showStats_;
   bool screenshotWanted_ = false;
-  Clock::time_point last_;
   double frameMsSum_ = 0.0, renderMsSum_ = 0.0, smoothedMs_ = 0.0;
 };
 }  // namespace
@@ -421,7 +453,7 @@ bool RunWindowLoop(Engine& engine, ScriptedInput& input, const WindowOptions& wi
   }
   std::unique_ptr<Display> display = OpenWindowDisplay(windowOptions, error);
   if (!display) return false;
-  WindowLoop loop(engine, input, options, report, std::move(display));
+  WindowLoop loop(engine, input, options, report, std::move(display), options.clock ? options.clock : SteadySeconds);
   loop.Open(windowOptions.vsync);
   loop.Run();
   return true;
@@ -431,7 +463,8 @@ std::function<bool()> StartWindowLoop(Engine& engine, ScriptedInput& input, cons
                                       const WindowLoopOptions& options, WindowLoopReport& report, std::string& error) {
   std::unique_ptr<Display> display = OpenWindowDisplay(windowOptions, error);
   if (!display) return nullptr;
-  auto loop = std::make_shared<WindowLoop>(engine, input, options, report, std::move(display));
+  auto loop = std::make_shared<WindowLoop>(engine, input, options, report, std::move(display),
+                                           options.clock ? options.clock : SteadySeconds);
   loop->Open(windowOptions.vsync);
   return [loop, frame = 0]() mutable { return loop->Step(frame++); };
 }
@@ -443,7 +476,10 @@ bool RunHeadlessWindowLoop(Engine& engine, ScriptedInput& input, const WindowLoo
                                : "a window loop needs the game's pause menu";
     return false;
   }
-  WindowLoop loop(engine, input, options, report, std::make_unique<NullDisplay>());
+  // Without a clock of its own it draws once a tick: as fast as it goes.
+  std::function<double()> clock = options.clock;
+  if (!clock) clock = [drawn = 0]() mutable { return drawn++ * static_cast<double>(kTickSeconds); };
+  WindowLoop loop(engine, input, options, report, std::make_unique<NullDisplay>(), std::move(clock));
   loop.Run();
   return true;
 }
