@@ -1,7 +1,11 @@
 """The page in headless Chromium, driven over the DevTools protocol: it loads without a console
 error, draws the menu, PLAY takes a tap, a touch drag and the arrow keys move the player, a match
 plays to its end card, and a reload keeps the coins and purchases. Run on an upright phone and a
-sideways desktop screen.
+sideways desktop screen. On the phone a second finger never takes the first one's drag and a
+hidden tab pauses the game behind the pause panel; the desktop's page is served with a wrong
+wasm MIME type (it loads all the same), shows the development ad with its countdown and CLOSE,
+and is steered by a gamepad (a stand-in for the browser's Gamepad API). Last, a browser without
+WebGL2 gets a page that says so.
 
     page_test.py PAGE_DIR [--screenshot PNG]   (PNG: the phone's menu, for the README)
 """
@@ -24,10 +28,10 @@ STATE = ('JSON.parse(Module.ccall("crumble_page_state", "string", ["number", "nu
          '[Module.canvas.width, Module.canvas.height]))')
 
 
-def serve(folder):
-    """The page over HTTP on a free port, with the wasm MIME type; returns the address."""
+def serve(folder, wasm_type="application/wasm"):
+    """The page over HTTP on a free port, .wasm sent as `wasm_type`; returns the address."""
     class Handler(http.server.SimpleHTTPRequestHandler):
-        extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
+        extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": wasm_type}
 
         def log_message(self, *args):
             pass
@@ -109,11 +113,26 @@ class Page:
         self.touch("touchEnd", [])
 
     def click(self, x, y):
+        # A mouse gets there before it presses (SDL presses where the pointer last moved to).
+        self.browser.call("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
         for kind in ("mousePressed", "mouseReleased"):
             self.browser.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
 
-    def key(self, kind, name, code):
-        self.browser.call("Input.dispatchKeyEvent", type=kind, key=name, code=name, windowsVirtualKeyCode=code)
+    def key(self, kind, name, code, dom_code=None):
+        self.browser.call("Input.dispatchKeyEvent", type=kind, key=name, code=dom_code or name,
+                          windowsVirtualKeyCode=code)
+
+    def new_document_script(self, source):
+        """Runs `source` in every page loaded from now on, before the page's own scripts."""
+        return self.browser.call("Page.addScriptToEvaluateOnNewDocument", source=source)["identifier"]
+
+    def set_hidden(self, hidden):
+        """The tab hidden or shown as the browser tells a page (headless tabs are never hidden)."""
+        self.browser.evaluate(
+            "for (const [k, v] of [['hidden', %s], ['visibilityState', '%s']]) "
+            "Object.defineProperty(document, k, {configurable: true, get: () => v}); "
+            "document.dispatchEvent(new Event('visibilitychange'))"
+            % ("true" if hidden else "false", "hidden" if hidden else "visible"))
 
     def frames(self, n):
         """Waits for the page to draw n more frames."""
@@ -140,6 +159,105 @@ def check_menu_drawn(page, mobile):
     assert yellow > 50, f"the title's yellow: {yellow} pixels"
 
 
+def check_drag(page):
+    """A finger's drag moves the player; a second finger that lands and drags meanwhile never
+    takes the pointer over (it stays where the first finger is, held until that one lifts)."""
+    w, h = page.browser.evaluate("[window.innerWidth, window.innerHeight]")
+    r = page.ratio()
+    x0, y0 = w * 0.5, h * 0.75
+    start = page.state()["player"]
+    page.touch("touchStart", [(0, (x0, y0))])
+    first = (x0, y0)
+    for i in range(1, 16):
+        first = (x0 + 6 * i, y0 - 8 * i) if i <= 8 else first
+        points = [(0, first)]
+        if i >= 8:
+            points.append((1, (w * 0.2 + 10 * (i - 8), h * 0.3)))
+        page.touch("touchStart" if i == 8 else "touchMove", points)
+        page.frames(2)
+        pointer = page.state()["pointer"]
+        near = abs(pointer["at"][0] - first[0] * r) < 2 and abs(pointer["at"][1] - first[1] * r) < 2
+        assert pointer["held"] and near, f"step {i}: the pointer {pointer}, the first finger at {first} (x{r})"
+    page.touch("touchMove", [(0, first)])  # the second finger lifts
+    page.frames(2)
+    assert page.state()["pointer"]["held"], "the second finger's lift let go of the first one's drag"
+    page.touch("touchEnd", [])
+    page.frames(2)
+    end = page.state()
+    assert not end["pointer"]["held"], "the pointer is still held after the last finger lifted"
+    assert moved(start, end["player"]), f"a touch drag moves the player: {start} -> {end['player']}"
+
+
+def check_hidden_tab(page):
+    """A hidden tab pauses the game behind the pause panel, which is still there when it comes back."""
+    page.set_hidden(True)
+    page.browser.wait_until(STATE + ".paused", 30)
+    held = page.state()["clock"]
+    page.frames(30)
+    assert page.state()["clock"] == held, "the game's clock ran on in a hidden tab"
+    page.set_hidden(False)
+    page.frames(5)
+    assert page.state()["paused"], "the pause panel was gone when the tab came back"
+    page.key("rawKeyDown", "p", 80, "KeyP")
+    page.key("keyUp", "p", 80, "KeyP")
+    page.browser.wait_until("!" + STATE + ".paused", 30)
+
+
+# A stand-in for the browser's Gamepad API: one pad of the standard mapping; the test tilts its
+# left stick (the timestamp moves with each change, as a real pad's does).
+GAMEPAD = """
+  window.testPad = {id: 'Test pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard',
+                    timestamp: 1, axes: [0, 0, 0, 0],
+                    buttons: Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}))};
+  window.tiltTestPad = (x, y) => { testPad.axes[0] = x; testPad.axes[1] = y; testPad.timestamp += 1; };
+  Object.defineProperty(navigator, 'getGamepads', {configurable: true, value: () => [testPad, null, null, null]});
+"""
+
+
+def check_gamepad_steers(page):
+    start = page.state()["player"]
+    page.browser.evaluate("tiltTestPad(1, 0)")
+    page.frames(20)
+    page.browser.evaluate("tiltTestPad(0, 0)")
+    tilted = page.state()["player"]
+    assert moved(start, tilted), f"the gamepad's stick moves the player: {start} -> {tilted}"
+
+
+def check_ad_panel(page):
+    """GIFT shows the development ad: its countdown runs, CLOSE ends it."""
+    page.click(*page.button("GiftButton"))
+    page.browser.wait_until(STATE + ".ad", 30)
+    first = page.state()["ad"]["countdown"]
+    assert first, "the ad shows no countdown"
+    page.browser.wait_until(STATE + f".ad.countdown != {first!r}", 30)
+    page.click(*page.button("AdCloseButton"))
+    page.browser.wait_until("!" + STATE + ".ad", 30)
+
+
+def check_canvas_keeps_touches(page):
+    """No zoom, scroll or long-press menu on the canvas: it takes every touch itself."""
+    kept = page.browser.evaluate(
+        "[getComputedStyle(Module.canvas).touchAction, "
+        "!Module.canvas.dispatchEvent(new MouseEvent('contextmenu', {cancelable: true})), "
+        "document.querySelector('meta[name=viewport]').content.includes('user-scalable=no')]")
+    assert kept == ["none", True, True], f"touch-action, long-press menu refused, zoom off: {kept}"
+
+
+def check_no_webgl2(page):
+    """A browser without WebGL2 gets a line that says so, and the game does not start."""
+    page.new_document_script("const get = HTMLCanvasElement.prototype.getContext; "
+                             "HTMLCanvasElement.prototype.getContext = function (kind, ...rest) { "
+                             "return kind === 'webgl2' ? null : get.call(this, kind, ...rest); };")
+    mark = len(page.browser.console)
+    page.browser.call("Page.navigate", url=page.url)
+    page.browser.wait_for_console(r"cannot start: .*WebGL2", 60, since=mark)
+    shown = page.browser.evaluate("[document.getElementById('cannot').innerText, "
+                                  "getComputedStyle(Module.canvas).display]")
+    assert "WebGL2" in shown[0] and shown[1] == "none", f"the no-WebGL2 page: {shown}"
+    page.frames(10)
+    assert not any("first frame shown" in line for line in page.browser.console[mark:]), "the game started"
+
+
 def play_a_match(page, mobile):
     px, py = page.button("StartButton")
     if mobile:
@@ -153,28 +271,24 @@ def play_a_match(page, mobile):
     page.key("keyUp", "ArrowLeft", 37)
     keyed = page.state()["player"]
     assert moved(start, keyed), f"the arrow keys move the player: {start} -> {keyed}"
-    # A finger's drag, with a second finger landing meanwhile (it must not take the drag over).
-    w, h = page.browser.evaluate("[window.innerWidth, window.innerHeight]")
-    x0, y0 = w * 0.5, h * 0.75
-    page.touch("touchStart", [(0, (x0, y0))])
-    for i in range(1, 16):
-        points = [(0, (x0 + 6 * i, y0 - 8 * i))]
-        if i >= 8:
-            points.append((1, (w * 0.2, h * 0.3)))
-        page.touch("touchMove", points)
-        page.frames(2)
-    page.touch("touchEnd", [])
-    dragged = page.state()["player"]
-    assert moved(keyed, dragged), f"a touch drag moves the player: {keyed} -> {dragged}"
+    if mobile:
+        check_drag(page)
+        check_hidden_tab(page)
+    else:
+        check_gamepad_steers(page)
     page.browser.wait_until(STATE + ".endCard", 600, every=0.5)
 
 
 def run(folder, screenshot):
     url = serve(folder)
+    # A server that sends the module as a plain download: the page loads it without streaming.
+    wrong_type_url = serve(folder, "application/octet-stream")
     for width, height, mobile in SCREENS:
         browser = Browser(width, height, mobile)
         try:
-            page = Page(browser, url)
+            page = Page(browser, url if mobile else wrong_type_url)
+            if not mobile:
+                page.new_document_script(GAMEPAD)
             seconds = page.load()
             print(f"{width}x{height}: first menu frame {seconds:.1f} s after navigation", flush=True)
             assert seconds < FIRST_FRAME_SECONDS, f"the first menu frame took {seconds:.1f} s"
@@ -183,6 +297,13 @@ def run(folder, screenshot):
             if screenshot and mobile:
                 with open(screenshot, "wb") as f:
                     f.write(browser.screenshot())
+            if mobile:
+                check_canvas_keeps_touches(page)
+            else:
+                assert any("falling back to ArrayBuffer" in line for line in browser.console), \
+                    "the module came with the wrong MIME type, yet was streamed"
+                assert any("gamepad connected" in line for line in browser.console), "no gamepad connected"
+                check_ad_panel(page)
             play_a_match(page, mobile)
             assert browser.evaluate("Module.storeNow()"), "the saves reach the browser's storage"
             saved = page.state()["store"]
@@ -190,7 +311,12 @@ def run(folder, screenshot):
             kept = page.state()["store"]
             assert kept == saved, f"a reload keeps the saves: {saved} then {kept}"
             print(f"{width}x{height}: match to its end card, saves kept over a reload ({len(saved)} keys)", flush=True)
+            if not mobile:
+                check_no_webgl2(page)
+                print("a browser without WebGL2 is told so", flush=True)
             assert not browser.errors, f"console errors: {browser.errors}"
+            gl_errors = [line for line in browser.console if "GL error" in line]
+            assert not gl_errors, f"the renderer met a GL error: {gl_errors}"
         except Exception:
             print("the page's last console lines:\n  " + "\n  ".join(browser.console[-30:]), file=sys.stderr)
             raise

@@ -11,14 +11,17 @@
 
 #include "app/data_dir.h"
 #include "app/game_session.h"
+#include "app/parse_number.h"
 #include "app/pref_text.h"
 #include "app/steer_hint.h"
 #include "content/assets.h"
 #include "match/game_controller.h"
 #include "match/scene_names.h"
+#include "match/stored_keys.h"
 #include "menu/pause_menu.h"
 #include "platform/core/log.h"
 #include "platform/prefs/desktop_settings.h"
+#include "platform/sdk/dev_ad_panel.h"
 #include "platform/ui/button_focus.h"
 #include "platform/window/window_loop.h"
 
@@ -44,19 +47,55 @@ void Frame(void*) {
 EM_JS(int, PageWidth, (), { return window.innerWidth; });
 EM_JS(int, PageHeight, (), { return window.innerHeight; });
 EM_JS(void, SayCannotStart, (const char* text), { Module.cannotStart(UTF8ToString(text)); });
+// The page address's ?level=N value (at most `size` - 1 bytes of it), "" without one.
+EM_JS(void, LevelAsked, (char* out, int size), {
+  stringToUTF8((new URLSearchParams(location.search).get("level") || "").slice(0, 16), out, size);
+});
+
+// An address ending in ?level=N starts at level N (stored as the level to play, as simulate's
+// --level does); another value is said on the console and left alone.
+void StoreLevelAsked() {
+  char asked[24] = {};
+  LevelAsked(asked, sizeof asked);
+  const std::string text = asked;
+  if (text.empty()) return;
+  int level = -1;
+  if (ParseNumber(text, level) && level >= 0 && level < GameController::kLevelCount) {
+    Stored::Level.Set(level);
+  } else {
+    Log::Write(LogLevel::Warning, Str("the address asks for level \"", text, "\": there are levels 0 to ",
+                                      GameController::kLevelCount - 1, " only"));
+  }
+}
+
+std::string TextOf(const char* name) {
+  const GameObject* object = GameObject::Find(name);
+  const Text* text = object ? object->GetComponent<Text>() : nullptr;
+  return text ? text->text : "";
+}
 }  // namespace
 
-// What a test reads: the player's position (none outside a match), whether a match runs and
-// whether the end card shows, the saved coins and purchases, and the centre of each button that
-// can be pressed on a canvas of `width` x `height` pixels (top-left origin, as the page's).
+// What a test reads: the game's clock (seconds), the player's position (none outside a match), whether a match runs,
+// whether the end card shows and the pause menu is open, the development ad on screen (its
+// countdown), the pointer (where and whether it is held), the saved coins and purchases, and the centre of each button that can be pressed
+// on a canvas of `width` x `height` pixels (top-left origin, as the page's).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* crumble_page_state(int width, int height) {
   static std::string text;
   const GameObject* player = GameObject::Find(SceneName::Player);
   const GameObject* card = GameObject::Find("EndCard");
-  nlohmann::json state{{"player", nullptr},
+  nlohmann::json state{{"clock", page && page->session ? page->session->engine().time() : 0.0},
+                       {"player", nullptr},
                        {"started", GameController::gameStarted},
                        {"endCard", card && card->activeInHierarchy()},
+                       {"paused", page && page->pauseMenu.open()},
+                       {"ad", nullptr},
                        {"store", nlohmann::json::object()}};
+  if (GameObject::Find(DevAdPanel::kPanelName)) state["ad"] = {{"countdown", TextOf("AdCountdown")}};
+  if (page && page->session) {
+    const ScriptedInput& input = page->session->input();
+    state["pointer"] = {{"at", {input.pointer().x, static_cast<float>(height) - input.pointer().y}},
+                        {"held", input.pointerHeld()}};
+  }
   if (player) {
     const Vector3 at = player->transform().position();
     state["player"] = {at.x, at.y, at.z};
@@ -84,6 +123,7 @@ int main() {
     return 1;
   }
   try {
+    StoreLevelAsked();
     page->session = std::make_unique<GameSession>(GameSessionOptions{.scene = {},
                                                                      .sdk = page->options.SessionSdk(true),
                                                                      .adDisplay = DevAdDisplay::Panel});

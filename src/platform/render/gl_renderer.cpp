@@ -608,6 +608,9 @@ void GlRenderer::DrawDebugRays(const CameraView& camera) {
 // where it is the nearest surface (holes of see-through surfaces included, as drawn). A polygon
 // offset lets its own surfaces pass their equal depth.
 void GlRenderer::CountFocusPixels() {
+#ifdef __EMSCRIPTEN__
+  return;  // WebGL2 counts no samples (only whether any passed), and gives a query's answer frames later
+#endif
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);

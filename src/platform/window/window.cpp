@@ -178,6 +178,7 @@ WindowEvents Window::Pump(ScriptedInput& input) {
           out.focused = false;
           // No button or key stays stuck: their releases go to whichever window has the focus.
           for (int b = 0; b < InputFrame::kButtons; ++b) input.PointerUp(b);
+          finger_.reset();
           for (int k = 1; k < InputFrame::kKeys; ++k) input.KeyUp(static_cast<KeyCode>(k));
         }
         if (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_MINIMIZED) out.hidden = true;
@@ -231,14 +232,19 @@ WindowEvents Window::Pump(ScriptedInput& input) {
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
+        // A second finger never takes the first one's drag or press over.
+        const int64_t id = e.tfinger.fingerId;
+        if (e.type == SDL_FINGERDOWN ? finger_.has_value() : finger_ != id) break;
         const Vector2 size = drawableSize();
         const Vector2 at(e.tfinger.x * size.x, (1.0f - e.tfinger.y) * size.y);
         if (e.type == SDL_FINGERDOWN) {
+          finger_ = id;
           input.PointerDown(at, 0);
           out.pointerDowns.push_back(at);
         } else if (e.type == SDL_FINGERMOTION) {
           input.PointerMove(at);
         } else {
+          finger_.reset();
           input.PointerMove(at);
           input.PointerUp(0);
           out.pointerUps.push_back(at);

@@ -3,6 +3,7 @@
 // ScriptedInput (pointer in pixels with the origin bottom left, keys as KeyCodes, the first
 // touch as the pointer). An offscreen window needs no display (SDL's offscreen driver over
 // EGL) and is what screenshots render with. Game code never sees SDL: this header carries none.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,4 +75,6 @@ class Window {
   std::unique_ptr<Gamepad> gamepad_;  // none offscreen
   bool locked_ = false;
   Vector2 lockedPointer_{0.0f};
+  // The finger that is the pointer (down first, while no other was); the others are ignored.
+  std::optional<int64_t> finger_;
 };
