@@ -3,14 +3,13 @@
 first menu frame after navigation, and the median frame time of a level-7 match at 1280x720 in
 headless Chromium (SwiftShader) and in the native window (llvmpipe), as a ratio. Frame time is
 the time from one frame's start to the next's, as the player sees it: the browser's animation
-frames on the page, the recorded frame times of `crumble play --record` natively. The player
-stands idle from PLAY on; the frames counted start a second after PLAY.
+frames on the page from PLAY on, `crumble play --stats` natively (its first frames, before Return
+reaches PLAY, are a few of them). The player stands idle.
 
     xvfb-run -a -s "-screen 0 1280x720x24" bench/page_frame_time.py [WEB_BUILD [CRUMBLE]]
     (defaults: build/web, build/ci/crumble; FRAMES=120 frames measured on each side)
 """
 import gzip
-import json
 import os
 import re
 import shutil
@@ -26,7 +25,6 @@ import page_test  # noqa: E402
 from devtools import Browser  # noqa: E402
 
 FRAMES = int(os.environ.get("FRAMES", "120"))
-SETTLE = 60  # frames after PLAY before the count starts
 
 
 def page_size(folder):
@@ -42,7 +40,6 @@ def browser_frames(folder):
         first = page.load()
         page.click(*page.button("StartButton"))
         browser.wait_until(page_test.STATE + ".started", 60)
-        page.frames(SETTLE)
         gaps = browser.evaluate(
             "new Promise(done => { const gaps = []; let last = null; const frame = now => { "
             "if (last !== null) gaps.push(now - last); last = now; "
@@ -56,30 +53,28 @@ def browser_frames(folder):
 
 
 def native_frames(crumble):
+    """The median drawn frame of `crumble play --stats`, Return pressing PLAY after its first frame."""
     data = tempfile.mkdtemp(prefix="crumble-frames-")
     env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(data, "config"), SDL_AUDIODRIVER="dummy")
     try:
         subprocess.run([crumble, "--data-dir", data, "prefs", "set", "Level", "int", "7"], env=env, check=True,
                        stdout=subprocess.DEVNULL)
-        record = os.path.join(data, "match.jsonl")
         game = subprocess.Popen([crumble, "--data-dir", data, "--seed", "1", "play", "--size", "1280x720",
-                                 "--record", record, "--frames", str(FRAMES + SETTLE + 400)], env=env,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                 "--stats", "--frames", str(FRAMES)], env=env, stdout=subprocess.PIPE,
+                                stderr=subprocess.DEVNULL, text=True)
         log = os.path.join(data, "crumble.log")
         deadline = time.monotonic() + 60
         while not (os.path.exists(log) and "first frame shown" in open(log).read()):
             assert game.poll() is None and time.monotonic() < deadline, "the native game did not show a frame"
-            time.sleep(0.05)
+            time.sleep(0.01)
         window = subprocess.run(["xdotool", "search", "--sync", "--pid", str(game.pid)], capture_output=True,
                                 text=True, check=True).stdout.split()[0]
         subprocess.run(["xdotool", "windowfocus", "--sync", window], check=False)
         subprocess.run(["xdotool", "key", "--window", window, "Return"], check=True)  # PLAY has the ring
-        game.wait(timeout=600)
-        frames = [json.loads(line) for line in open(record)][1:-1]
-        pressed = next(i for i, f in enumerate(frames) if f["events"].get("keys_down"))
-        counted = frames[pressed + SETTLE:pressed + SETTLE + FRAMES]
-        assert len(counted) == FRAMES, f"{len(counted)} native frames after PLAY"
-        return [f["t"] * 1000.0 for f in counted]
+        out, _ = game.communicate(timeout=600)
+        # A new player's first match shows the steering hint: PLAY was pressed.
+        assert "steering hint shown" in open(log).read(), "Return did not start the native match"
+        return float(re.search(r"median frame ([0-9.]+) ms", out).group(1))
     finally:
         shutil.rmtree(data, ignore_errors=True)
 
@@ -91,8 +86,7 @@ def main():
     print(f"page: {packed / 1e6:.2f} MB after gzip -9 ({unpacked / 1e6:.2f} MB unpacked)")
     first, web, ended = browser_frames(folder)
     print(f"first menu frame: {first:.1f} s after navigation")
-    native = native_frames(crumble)
-    web_ms, native_ms = statistics.median(web), statistics.median(native)
+    web_ms, native_ms = statistics.median(web), native_frames(crumble)
     print(f"level-7 match, median frame of {FRAMES}: Chromium/SwiftShader {web_ms:.1f} ms, "
           f"native/llvmpipe {native_ms:.1f} ms, ratio {web_ms / native_ms:.2f}"
           + (" (the page's match had ended meanwhile)" if ended else ""))

@@ -135,9 +135,10 @@ int RunPlay(const CommonOptions& options, const std::vector<std::string>& args) 
     return kExitFailure;
   }
   if (o.stats) {
-    std::printf("frames %d (%d ticks), mean frame %.2f ms, mean render %.2f ms, draw calls at most %d (+ %d for the "
-                "UI), screenshots %d\n",
-                report.frames, report.ticks, report.meanFrameMs, report.meanRenderMs, report.maxDrawCalls, report.maxUiDrawCalls,
+    std::printf("frames %d (%d ticks), mean frame %.2f ms, median frame %.2f ms, mean render %.2f ms, draw calls at "
+                "most %d (+ %d for the UI), screenshots %d\n",
+                report.frames, report.ticks, report.meanFrameMs, report.medianFrameMs, report.meanRenderMs,
+                report.maxDrawCalls, report.maxUiDrawCalls,
                 report.screenshots);
   }
   return kExitOk;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 
 #include "platform/audio/sdl_audio.h"
 #include "platform/core/log.h"
@@ -103,6 +104,11 @@ class WindowLoop {
     if (report_.frames > 0) {
       report_.meanFrameMs = frameMsSum_ / report_.frames;
       report_.meanRenderMs = renderMsSum_ / report_.frames;
+    }
+    if (!frameMs_.empty()) {
+      const auto middle = frameMs_.begin() + static_cast<std::ptrdiff_t>(frameMs_.size() / 2);
+      std::nth_element(frameMs_.begin(), middle, frameMs_.end());
+      report_.medianFrameMs = *middle;
     }
   }
 
@@ -409,6 +415,7 @@ class WindowLoop {
     display_->HoldUntil(start + std::chrono::microseconds(1000000 / std::max(settings_.frameCap, 1)));
     const double frameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     frameMsSum_ += frameMs;
+    if (options_.stats) frameMs_.push_back(frameMs);
     smoothedMs_ += (frameMs - smoothedMs_) * 0.1;
   }
 
@@ -442,6 +449,7 @@ class WindowLoop {
   bool showStats_;
   bool screenshotWanted_ = false;
   double frameMsSum_ = 0.0, renderMsSum_ = 0.0, smoothedMs_ = 0.0;
+  std::vector<double> frameMs_;  // each drawn frame's time, with options.stats
 };
 }  // namespace
 

@@ -57,6 +57,7 @@ struct WindowLoopReport {
   int frames = 0;  // drawn
   int ticks = 0;
   double meanFrameMs = 0.0;
+  double medianFrameMs = 0.0;  // with options.stats (the loop keeps each drawn frame's time then)
   double meanRenderMs = 0.0;
   int maxDrawCalls = 0;     // scene draw calls, worst frame
   int maxUiDrawCalls = 0;
