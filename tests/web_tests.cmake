@@ -33,3 +33,6 @@ set_tests_properties(web.same_matches_as_native PROPERTIES LABELS web TIMEOUT 60
 # The page in headless Chromium over the DevTools protocol (tests/web/page_test.py).
 add_test(NAME web.page_in_chromium COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/web/page_test.py ${CMAKE_BINARY_DIR})
 set_tests_properties(web.page_in_chromium PROPERTIES LABELS web TIMEOUT 900)
+# The page's saves and records in headless Chromium (tests/web/page_saves_test.py).
+add_test(NAME web.page_saves_in_chromium COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/web/page_saves_test.py ${CMAKE_BINARY_DIR})
+set_tests_properties(web.page_saves_in_chromium PROPERTIES LABELS web TIMEOUT 300)

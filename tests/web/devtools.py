@@ -81,8 +81,10 @@ class WebSocket:
 class Browser:
     """Headless Chromium with one page; `console` keeps every console line, `errors` the errors."""
 
-    def __init__(self, width, height, mobile):
-        self.profile = tempfile.mkdtemp(prefix="crumble-chromium-")
+    def __init__(self, width, height, mobile, profile=None):
+        """`profile`: a folder of the browser's own (its storage) kept after close, else a fresh one."""
+        self.kept_profile = profile is not None
+        self.profile = profile or tempfile.mkdtemp(prefix="crumble-chromium-")
         args = ["chromium", "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
                 "--remote-debugging-port=0", f"--user-data-dir={self.profile}", "--no-first-run",
                 "--no-default-browser-check", "--autoplay-policy=user-gesture-required",
@@ -115,9 +117,11 @@ class Browser:
             self.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
 
     def close(self):
+        """Kills the browser, as a crash would."""
         self.process.kill()
         self.process.wait()
-        shutil.rmtree(self.profile, ignore_errors=True)
+        if not self.kept_profile:
+            shutil.rmtree(self.profile, ignore_errors=True)
 
     def _event(self, message):
         method = message.get("method")

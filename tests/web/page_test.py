@@ -305,8 +305,9 @@ def run(folder, screenshot):
                 assert any("gamepad connected" in line for line in browser.console), "no gamepad connected"
                 check_ad_panel(page)
             play_a_match(page, mobile)
-            assert browser.evaluate("Module.storeNow()"), "the saves reach the browser's storage"
             saved = page.state()["store"]
+            settings = browser.evaluate("localStorage.getItem('crumble.settings')") or ""
+            assert "steered_matches = 1" in settings, f"the steered match counted in localStorage: {settings!r}"
             page.load()
             kept = page.state()["store"]
             assert kept == saved, f"a reload keeps the saves: {saved} then {kept}"

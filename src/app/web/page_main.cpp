@@ -1,6 +1,6 @@
 // The page's program: the game in the browser's canvas. The browser calls each frame (its
-// animation frames); the session lives as long as the page. The page's script (shell.html) has
-// mounted the browser's storage over the home folder before this starts.
+// animation frames); the session lives as long as the page. The saves were read from the
+// browser's storage (page_saves.js) before this starts.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -9,27 +9,25 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/data_dir.h"
 #include "app/game_session.h"
 #include "app/parse_number.h"
 #include "app/pref_text.h"
 #include "app/steer_hint.h"
+#include "app/web/page_storage.h"
 #include "content/assets.h"
 #include "match/game_controller.h"
 #include "match/scene_names.h"
 #include "match/stored_keys.h"
 #include "menu/pause_menu.h"
 #include "platform/core/log.h"
-#include "platform/prefs/desktop_settings.h"
 #include "platform/sdk/dev_ad_panel.h"
+#include "platform/sdk/sdk_settings.h"
 #include "platform/ui/button_focus.h"
 #include "platform/window/window_loop.h"
 
 namespace {
 struct Page {
-  CommonOptions options;
   std::unique_ptr<GameSession> session;
-  std::unique_ptr<DesktopSettingsFile> settingsFile;
   WindowLoopOptions loop;
   PauseMenu pauseMenu;
   std::unique_ptr<SteerHint> hint;
@@ -37,8 +35,24 @@ struct Page {
   std::function<bool()> step;
 };
 Page* page = nullptr;  // created once, never freed: the page's lifetime
+long steps = 0;         // frames the game has taken
+
+// A frame waits while a committed change is on its way to the browser's storage, for a second at
+// most (storage that hangs must not stop the game).
+bool HeldForSaves() {
+  static double heldSince = 0;
+  if (!PageSavePending()) {
+    heldSince = 0;
+    return false;
+  }
+  const double now = emscripten_get_now();
+  if (heldSince == 0) heldSince = now;
+  return now - heldSince < 1000;
+}
 
 void Frame(void*) {
+  if (HeldForSaves()) return;
+  ++steps;
   if (page->step()) return;
   emscripten_cancel_main_loop();
   Log::Write(LogLevel::Info, "game stopped");
@@ -77,7 +91,7 @@ std::string TextOf(const char* name) {
 
 // What a test reads: the game's clock (seconds), the player's position (none outside a match), whether a match runs,
 // whether the end card shows and the pause menu is open, the development ad on screen (its
-// countdown), the pointer (where and whether it is held), the saved coins and purchases, and the centre of each button that can be pressed
+// countdown), the pointer (where and whether it is held), the saved coins and purchases, the frames taken, and the centre of each button that can be pressed
 // on a canvas of `width` x `height` pixels (top-left origin, as the page's).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* crumble_page_state(int width, int height) {
   static std::string text;
@@ -89,7 +103,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* crumble_page_state(int width, int he
                        {"endCard", card && card->activeInHierarchy()},
                        {"paused", page && page->pauseMenu.open()},
                        {"ad", nullptr},
-                       {"store", nlohmann::json::object()}};
+                       {"store", nlohmann::json::object()},
+                       {"steps", steps}};
   if (GameObject::Find(DevAdPanel::kPanelName)) state["ad"] = {{"countdown", TextOf("AdCountdown")}};
   if (page && page->session) {
     const ScriptedInput& input = page->session->input();
@@ -116,23 +131,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* crumble_page_state(int width, int he
 int main() {
   Log::SetStderrLevel(LogLevel::Info);  // the browser's console is the page's log
   page = new Page();
-  page->options.dataDir = DefaultDataDir();
-  page->options.dataDirDefault = true;
-  if (const auto problem = OpenDataDir(page->options)) {
+  if (const auto problem = OpenPageSaves()) {
     SayCannotStart(problem->c_str());
     return 1;
   }
   try {
     StoreLevelAsked();
-    page->session = std::make_unique<GameSession>(GameSessionOptions{.scene = {},
-                                                                     .sdk = page->options.SessionSdk(true),
-                                                                     .adDisplay = DevAdDisplay::Panel});
-    page->settingsFile = std::make_unique<DesktopSettingsFile>(DesktopSettingsFile::DefaultPath());
-    const DesktopSettings settings = page->settingsFile->Load();
+    SdkSettings sdk = SdkSettings::Development();
+    sdk.recordOnStdout = true;  // on the console, as JSON lines
+    page->session = std::make_unique<GameSession>(
+        GameSessionOptions{.scene = {}, .sdk = sdk, .adDisplay = DevAdDisplay::Panel});
+    const DesktopSettings settings = LoadPageSettings();
     const WindowOptions window{.width = PageWidth(), .height = PageHeight(), .vsync = true, .fullscreen = false,
                                .iconPath = AssetPath("icon/crumble.png")};
     page->loop = WindowLoopOptions{.settings = settings,
-                                   .saveSettings = [](const DesktopSettings& s) { page->settingsFile->Save(s); },
+                                   .saveSettings = SavePageSettings,
                                    .saveWindowSize = false};
     page->hint = std::make_unique<SteerHint>(settings.steeredMatches, GameSession::matchPhase);
     page->loop.menu = &page->pauseMenu;

@@ -115,37 +115,41 @@ std::string DesktopSettingsFile::DefaultPath() {
 }
 
 DesktopSettings DesktopSettingsFile::Load() const {
-  const DesktopSettings defaults;
-  DesktopSettings settings;
-  if (path_.empty()) return settings;
+  if (path_.empty()) return {};
   std::error_code ec;
-  if (!fs::exists(fs::symlink_status(path_, ec))) return settings;  // first start
+  if (!fs::exists(fs::symlink_status(path_, ec))) return {};  // first start
   std::string error;
   const std::optional<std::string> contents = ReadRegularFile(path_, error);
   if (!contents) {
     Log::Write(LogLevel::Warning, Str(error, "; using the default desktop settings"));
-    return settings;
+    return {};
   }
-  std::istringstream in(*contents);
+  return Parse(*contents, path_);
+}
+
+DesktopSettings DesktopSettingsFile::Parse(const std::string& contents, const std::string& source) {
+  const DesktopSettings defaults;
+  DesktopSettings settings;
+  std::istringstream in(contents);
   std::string raw;
   for (int line = 1; std::getline(in, raw); ++line) {
     const std::string text = Trim(raw.substr(0, raw.find('#')));
     if (text.empty()) continue;
     const size_t eq = text.find('=');
     if (eq == std::string::npos) {
-      Log::Write(LogLevel::Warning, Str(path_, ":", line, ": not a \"key = value\" line; ignored"));
+      Log::Write(LogLevel::Warning, Str(source, ":", line, ": not a \"key = value\" line; ignored"));
       continue;
     }
     const std::string name = Trim(text.substr(0, eq));
     const std::string value = Trim(text.substr(eq + 1));
     const Key* key = FindKey(name);
     if (!key) {
-      Log::Write(LogLevel::Warning, Str(path_, ":", line, ": ", Quoted(name), " is not a desktop setting; ignored"));
+      Log::Write(LogLevel::Warning, Str(source, ":", line, ": ", Quoted(name), " is not a desktop setting; ignored"));
       continue;
     }
     if (!key->parse(value, settings)) {
       key->parse(key->format(defaults), settings);  // a bad line later in the file wins over a good one
-      Log::Write(LogLevel::Warning, Str(path_, ":", line, ": ", name, " takes ", key->takes, ", not ", Quoted(value),
+      Log::Write(LogLevel::Warning, Str(source, ":", line, ": ", name, " takes ", key->takes, ", not ", Quoted(value),
                                         "; using ", key->format(defaults)));
     }
   }

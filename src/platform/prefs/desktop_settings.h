@@ -36,6 +36,9 @@ class DesktopSettingsFile {
   // The settings in the file, defaults for what it lacks. A missing file is a first start and
   // says nothing; an unreadable one, and every bad line, logs one warning.
   DesktopSettings Load() const;
+  // The settings in `contents` (the file's text), with `source` naming where it came from in
+  // the warnings.
+  static DesktopSettings Parse(const std::string& contents, const std::string& source);
   // Replaces the file atomically; false with a warning when it cannot be written.
   bool Save(const DesktopSettings& settings) const;
   // The file's text for `settings`.

@@ -1,5 +1,6 @@
 #include "platform/prefs/sqlite_store_file.h"
 #include "platform/core/regular_file.h"
+#include "platform/prefs/aside_stamp.h"
 
 #include <sqlite3.h>
 
@@ -12,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 
 namespace {
@@ -123,15 +123,6 @@ std::string UriPath(const std::string& path) {
   }
   return out;
 }
-
-std::string UtcStamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%S", &utc);
-  return text;
-}
 }  // namespace
 
 StoreFileCheck CheckStoreFile(const std::string& path, int schemaVersion) {
@@ -160,10 +151,10 @@ StoreFileCheck CheckStoreFile(const std::string& path, int schemaVersion) {
 
 std::optional<std::string> MoveStoreAside(const std::string& path, const std::string& why,
                                           std::string& error) {
-  std::string aside = path + "." + why + "-" + UtcStamp();
+  std::string aside = path + "." + why + "-" + AsideStamp();
   std::error_code ec;
   for (int n = 2; fs::exists(aside, ec) || fs::exists(aside + "-wal", ec); ++n) {
-    aside = path + "." + why + "-" + UtcStamp() + "-" + std::to_string(n);
+    aside = path + "." + why + "-" + AsideStamp() + "-" + std::to_string(n);
   }
   // The main file first: once it is gone the companions can no longer be mistaken for it.
   for (const char* suffix : kStoreFileSuffixes) {

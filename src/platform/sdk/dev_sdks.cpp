@@ -12,8 +12,9 @@ std::string RecordPath(const SdkSettings& settings, const char* file) {
 
 DevSdkRecords InstallDevelopmentSdks(const SdkSettings& settings, DevAdDisplay defaultDisplay) {
   SdkSettings::Install(settings);
-  DevSdkRecords records{std::make_shared<SdkJournal>(RecordPath(settings, kAnalyticsRecordFile)),
-                        std::make_shared<SdkJournal>(RecordPath(settings, kAdsRecordFile))};
+  DevSdkRecords records{
+      std::make_shared<SdkJournal>(RecordPath(settings, kAnalyticsRecordFile), settings.recordOnStdout),
+      std::make_shared<SdkJournal>(RecordPath(settings, kAdsRecordFile), settings.recordOnStdout)};
   AnalyticsSdk::Install(MakeDevAnalyticsSdk(records.analytics));
   AttributionSdk::Install(MakeDevAttributionSdk(records.analytics));
   AdSdk::Install(MakeDevAdSdk(settings.devAds, settings.devAds.display.value_or(defaultDisplay), records.ads));

@@ -11,7 +11,8 @@ struct DevSdkRecords {
 };
 
 // Installs `settings` and fresh stand-ins of the ad, analytics and attribution SDKs. They record
-// into settings.recordDir when it is set (else in memory only). Ads are shown as the settings
+// into settings.recordDir when it is set (else in memory only), and on standard output when
+// settings.recordOnStdout says so. Ads are shown as the settings
 // say, else as `defaultDisplay`.
 DevSdkRecords InstallDevelopmentSdks(const SdkSettings& settings, DevAdDisplay defaultDisplay);
 

@@ -1,6 +1,7 @@
 #include "platform/sdk/sdk_journal.h"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -9,7 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/core/regular_file.h"
 
-SdkJournal::SdkJournal(std::string path) : path_(std::move(path)) {}
+SdkJournal::SdkJournal(std::string path, bool onStdout) : path_(std::move(path)), onStdout_(onStdout) {}
 
 void SdkJournal::Write(const std::string& sdk, const std::string& call, const Fields& fields) {
   nlohmann::ordered_json line;
@@ -22,6 +23,10 @@ void SdkJournal::Write(const std::string& sdk, const std::string& call, const Fi
     std::visit([&, &key = name](const auto& v) { line[key] = v; }, value);
   }
   lines_.push_back(line.dump());
+  if (onStdout_) {
+    std::fputs((lines_.back() + '\n').c_str(), stdout);
+    std::fflush(stdout);
+  }
   if (path_.empty()) return;
   std::string error;
   std::FILE* out = AppendRegularFile(path_, error);

@@ -31,6 +31,8 @@ struct SdkSettings {
   DevAdOptions devAds;
   // Where the development stand-ins write what they are sent (JSON lines); empty: memory only.
   std::string recordDir;
+  // Each of those lines also on standard output (the page's console, where a test reads them).
+  bool recordOnStdout = false;
 
   // The development values, of the right shape, for a build with no settings.
   static SdkSettings Development();
