@@ -189,27 +189,34 @@ def check_drag(page):
 
 
 def check_hidden_tab(page):
-    """A hidden tab pauses the game behind the pause panel, which is still there when it comes back."""
+    """A hidden tab pauses the game behind the pause panel, which is still there when it comes
+    back, and holds its sound meanwhile."""
+    sound = "Module.SDL2.audioContext.state"
+    assert page.browser.evaluate(sound) == "running", "the tap on PLAY did not start the sound"
     page.set_hidden(True)
     page.browser.wait_until(STATE + ".paused", 30)
     held = page.state()["clock"]
     page.frames(30)
     assert page.state()["clock"] == held, "the game's clock ran on in a hidden tab"
+    assert page.browser.evaluate(sound) == "suspended", "the sound played on in a hidden tab"
     page.set_hidden(False)
     page.frames(5)
     assert page.state()["paused"], "the pause panel was gone when the tab came back"
+    page.browser.wait_until(sound + " == 'running'", 30)
     page.key("rawKeyDown", "p", 80, "KeyP")
     page.key("keyUp", "p", 80, "KeyP")
     page.browser.wait_until("!" + STATE + ".paused", 30)
 
 
 # A stand-in for the browser's Gamepad API: one pad of the standard mapping; the test tilts its
-# left stick (the timestamp moves with each change, as a real pad's does).
+# left stick and presses its buttons (the timestamp moves with each change, as a real pad's does).
 GAMEPAD = """
   window.testPad = {id: 'Test pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard',
                     timestamp: 1, axes: [0, 0, 0, 0],
                     buttons: Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}))};
   window.tiltTestPad = (x, y) => { testPad.axes[0] = x; testPad.axes[1] = y; testPad.timestamp += 1; };
+  window.pressTestPad = (i, down) => {
+    testPad.buttons[i] = {pressed: down, touched: down, value: down ? 1 : 0}; testPad.timestamp += 1; };
   Object.defineProperty(navigator, 'getGamepads', {configurable: true, value: () => [testPad, null, null, null]});
 """
 
@@ -259,11 +266,14 @@ def check_no_webgl2(page):
 
 
 def play_a_match(page, mobile):
-    px, py = page.button("StartButton")
     if mobile:
-        page.tap(px, py)
+        page.tap(*page.button("StartButton"))
     else:
-        page.click(px, py)
+        # PLAY has the ring: the pad's south button (A, the standard mapping's first) presses it.
+        assert "StartButton" in page.state()["buttons"], "no PLAY to press"
+        page.browser.evaluate("pressTestPad(0, true)")
+        page.frames(3)
+        page.browser.evaluate("pressTestPad(0, false)")
     page.browser.wait_until(STATE + ".started", 60)
     start = page.state()["player"]
     page.key("rawKeyDown", "ArrowLeft", 37)
