@@ -35,4 +35,4 @@ add_test(NAME web.page_in_chromium COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/w
 set_tests_properties(web.page_in_chromium PROPERTIES LABELS web TIMEOUT 900)
 # The page's saves and records in headless Chromium (tests/web/page_saves_test.py).
 add_test(NAME web.page_saves_in_chromium COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/web/page_saves_test.py ${CMAKE_BINARY_DIR})
-set_tests_properties(web.page_saves_in_chromium PROPERTIES LABELS web TIMEOUT 300)
+set_tests_properties(web.page_saves_in_chromium PROPERTIES LABELS web TIMEOUT 600)

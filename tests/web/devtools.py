@@ -102,19 +102,36 @@ class Browser:
             raise RuntimeError("chromium did not start its DevTools server")
         # The rest of its stderr is drained so the browser never blocks on it.
         threading.Thread(target=lambda: [None for _ in self.process.stderr], daemon=True).start()
-        pages = json.load(urllib.request.urlopen(f"http://127.0.0.1:{port}/json"))
-        page = next(p for p in pages if p.get("type") == "page")
-        self.ws = WebSocket(page["webSocketDebuggerUrl"])
+        self.address = f"http://127.0.0.1:{port}/json"
+        self.screen = (width, height, mobile)
         self.next_id = 0
         self.console = []
         self.errors = []
+        pages = json.load(urllib.request.urlopen(self.address))
+        self._attach(next(p for p in pages if p.get("type") == "page"))
+
+    def _attach(self, page):
+        self.page_id = page["id"]
+        self.ws = WebSocket(page["webSocketDebuggerUrl"])
         self.call("Runtime.enable")
         self.call("Page.enable")
         self.call("Log.enable")
+        width, height, mobile = self.screen
         self.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=2 if mobile else 1,
                   mobile=mobile)
         if mobile:
             self.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+
+    def new_tab(self, timeout=30):
+        """Closes the page's tab, waits until the browser has it gone, and goes on in a new one."""
+        urllib.request.urlopen(f"{self.address}/close/{self.page_id}").read()
+        deadline = time.monotonic() + timeout
+        while any(p["id"] == self.page_id for p in json.load(urllib.request.urlopen(self.address))):
+            if time.monotonic() > deadline:
+                raise RuntimeError(f"the closed tab is still there after {timeout} s")
+            time.sleep(0.05)
+        request = urllib.request.Request(f"{self.address}/new?about:blank", method="PUT")
+        self._attach(json.load(urllib.request.urlopen(request)))
 
     def close(self):
         """Kills the browser, as a crash would."""

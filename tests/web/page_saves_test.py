@@ -1,5 +1,5 @@
-"""The page's saves and records in headless Chromium: a purchase is kept over an immediate reload
-and over the browser being killed, a damaged saved store is kept aside with a message and never
+"""The page's saves and records in headless Chromium: a purchase is kept over an immediate reload,
+the browser being killed and the tab being closed, a damaged saved store is kept aside with a message and never
 written over, storage that is refused or full leaves the game playing with one notice, and the
 analytics and ad records are on the console as JSON lines.
 
@@ -96,6 +96,10 @@ def check_kept(url, profile):
         page.load()
         kept = page.state()["store"]
         assert kept == bought, f"a killed browser keeps the purchase: {bought} then {kept}"
+        bought = buy_speed(page)
+        browser.new_tab()
+        page.load()
+        assert page.state()["store"] == bought, f"a closed tab keeps the purchase: {bought} then {page.state()['store']}"
         # A second tab of the game plays without saves, so it never writes over this one's.
         second = browser.call("Runtime.evaluate", userGesture=True, awaitPromise=True, returnByValue=True, expression="""
             new Promise(done => {
@@ -107,7 +111,7 @@ def check_kept(url, profile):
             })""", timeout=60)["result"]["value"]
         assert "Playing without saves: the game is open in another tab" in second, second
         assert not browser.errors, f"console errors: {browser.errors}"
-        print(f"purchases kept over a reload and a killed browser ({len(kept)} keys)", flush=True)
+        print(f"purchases kept over a reload, a killed browser and a closed tab ({len(kept)} keys)", flush=True)
         return page, browser
     except Exception:
         browser.close()
