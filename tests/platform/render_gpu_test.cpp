@@ -1,9 +1,12 @@
 // The renderer on a real (offscreen) GL context: what lands in the pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/render/camera_view.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/screen_clip.h"
+#include "platform/render/tile_batches.h"
 #include "platform/render_gpu_fixture.h"
 
 namespace {
@@ -137,3 +140,37 @@ TEST_F(RenderGpuTest, ATileCastsItsShadowOntoTheFloorBelow) {
   EXPECT_LT(floorBrightness(0.0f), floorBrightness(-4.0f) - 60);
 }
 }  // namespace
+
+// The tiles merged into one mesh look as when each is drawn on its own (as a tile is while it
+// flickers), shadows and the holes round the camera's focus included, but for a few pixels
+// where neighbouring tiles meet (a tie of depth there can go either way with the order drawn).
+TEST_F(RenderGpuTest, MergedTilesLookAsTilesDrawnOnTheirOwn) {
+  camera_->transform().SetPosition(Vector3(0, 6, -9));
+  camera_->transform().LookAt(Vector3(0, 0, 0));
+  std::vector<GameObject*> tiles;
+  for (int i = 0; i < 12; ++i) {
+    tiles.push_back(Add(MeshKind::HexTile, Vector3((i % 4 - 1.5f) * 1.8f, (i / 8) * 2.5f, (i / 4 % 2) * 1.6f - 3.0f),
+                        Color(0.8f, 0.5f, 0.3f, 1)));
+    tiles.back()->GetComponent<MeshRenderer>()->seeThrough = true;
+  }
+  GameObject* focus = Add(MeshKind::Sphere, Vector3(0, 0.5f, 0), Color(0.9f, 0.9f, 0.9f, 1));
+  GameObject* sun = engine_.CreateGameObject("Sun");
+  sun->AddComponent<Light>()->shadows = true;
+  sun->transform().SetRotation(LookRotation(Vector3(0.3f, -0.8f, 0.5f)));
+  for (const bool holes : {false, true}) {
+    camera_->focus = holes ? focus : nullptr;
+    std::vector<uint8_t> merged;
+    for (int frame = 0; frame <= TileBatches::kSettleFrames; ++frame) merged = Render();  // still long enough
+    for (GameObject* tile : tiles) {  // one frame's flicker, undone: every tile is drawn on its own
+      Material& m = tile->GetComponent<MeshRenderer>()->material();
+      const Color c = m.color();
+      m.SetColor(Color(0.0f));
+      Render();
+      m.SetColor(c);
+    }
+    const std::vector<uint8_t> own = Render();
+    int differing = 0;
+    for (size_t i = 0; i < own.size(); i += 4) differing += !std::equal(&own[i], &own[i] + 3, &merged[i]);
+    EXPECT_LE(differing, 8) << (holes ? "with holes" : "without holes");
+  }
+}

@@ -16,6 +16,8 @@
 #include "platform/render/renderer.h"
 #include "platform/render/shaders.h"
 #include "platform/render/shape_detail.h"
+#include "platform/render/tile_batches.h"
+#include "platform/render/tile_mesh_buffer.h"
 
 namespace {
 constexpr int kShadowMapSize = 512;
@@ -70,6 +72,10 @@ struct PassView {
   const CameraView* camera = nullptr;
   const Frustum* receivers = nullptr;
   Vector3 light{0.0f};
+  const SeeThrough* seeThrough = nullptr;  // the camera's space to see through, if any
+  // Whether what `bound` holds may need holes (else the program without them draws it, which
+  // keeps the early depth test).
+  bool MayFade(const glm::vec4& bound) const { return seeThrough && seeThrough->MayFade(Vector3(bound), bound.w); }
   bool Culls(const glm::vec4& bound) const {
     const Vector3 centre(bound);
     return !frustum.Overlaps(centre, bound.w) || (receivers && !receivers->MayShadow(centre, bound.w, light));
@@ -95,6 +101,8 @@ class GlRenderer final : public Renderer {
   void UploadInstances(const RenderList& list, const CameraView& camera, const Frustum& seen, const Frustum* light);
   void AppendVisible(const Batch& batch, const PassView& view, std::vector<DrawRange>& ranges);
   void AppendRange(std::vector<Instance>& instances, int shape, unsigned features, std::vector<DrawRange>& ranges);
+  const Batch& MergeTiles(const Batch& batch, const TileViews& views);
+  void DrawMergedTiles(uint32_t first, uint32_t count, unsigned features);
   void BindShapes(GlProgram& program);
   void Draw(GlProgram& program, const DrawRange& range);
   void ShadowPass(const glm::mat4& lightViewProj);
@@ -109,11 +117,18 @@ class GlRenderer final : public Renderer {
   glm::mat4 LightViewProjection(const RenderList& list, const CameraView& camera) const;
 
   std::array<GlProgram, shaders::kLitFeatureSets> lit_;  // by feature set
-  GlProgram lava_, shadow_, sky_, lines_, outline_;
+  std::array<GlProgram, shaders::kLitFeatureSets> tileLit_;  // merged tiles, by feature set
+  GlProgram lava_, shadow_, tileShadow_, sky_, lines_, outline_;
   std::string litVertex_, outlineVertex_;  // the programs keep pointers to their sources
   ShapeLibrary shapes_;
+  std::optional<TileBatches> tiles_;
+  std::optional<TileMeshBuffer> tileMesh_;
+  TileSelection tileSelection_;
+  Batch looseTiles_{BatchKind::Tiles, BlendState{}, {}, std::nullopt};  // the opaque tiles not merged
+  size_t mergedBatch_ = SIZE_MAX;  // the batch whose tiles are merged this frame
   GLuint shapeTexture_ = 0, indexBuffer_ = 0;
   GLuint instanceVao_ = 0, instanceBuffer_ = 0, emptyVao_ = 0;
+  size_t instanceCapacity_ = 0;  // bytes
   GLuint lineVao_ = 0, lineBuffer_ = 0;
   GLuint shadowFbo_ = 0, shadowTexture_ = 0;
   GLuint textureArray_ = 0;
@@ -150,7 +165,9 @@ bool GlRenderer::Init(std::string& error) {
   outlineVertex_ = shaders::InstancedVertex(true);
   for (unsigned features = 0; features < lit_.size(); ++features) {
     lit_[features].Declare("lit", litVertex_.c_str(), shaders::LitFragment(features));
+    tileLit_[features].Declare("tile", shaders::kTileVertex, shaders::LitFragment(features));
   }
+  tileShadow_.Declare("tile shadow", shaders::kTileShadowVertex, shaders::kShadowFragment);
   lava_.Declare("lava", shaders::kLavaVertex, shaders::kLavaFragment);
   shadow_.Declare("shadow", shaders::kShadowVertex, shaders::kShadowFragment);
   sky_.Declare("sky", shaders::kSkyVertex, shaders::kSkyFragment);
@@ -160,6 +177,8 @@ bool GlRenderer::Init(std::string& error) {
   // Every shape's distinct vertices, two RGBA32F texels each (position + u, normal + v), in rows
   // of kShapeTexelsPerRow texels of a 2-D texture (the shaders' PullVertex reads them so).
   shapes_ = ShapeLibrary::Build();
+  tiles_.emplace(shapes_);
+  tileMesh_.emplace();
   const size_t texelCount = shapes_.vertices.size() * 2;
   const size_t rows = std::max<size_t>(1, (texelCount + kShapeTexelsPerRow - 1) / kShapeTexelsPerRow);
   std::vector<float> texels(rows * kShapeTexelsPerRow * 4, 0.0f);
@@ -319,12 +338,18 @@ void GlRenderer::AppendVisible(const Batch& batch, const PassView& view, std::ve
     const int drawn = static_cast<int>(camera ? SeenShape(*camera, i.model, own, bound) : CasterOf(own));
     if (drawn >= kShapeCount) continue;
     if (cull && view.Culls(bound)) continue;
+    const bool fades = camera && view.MayFade(bound);
     if (keepOrder && drawn != runShape && runShape >= 0) {
       AppendRange(byShape_[runShape], runShape, cutout, ranges);
     }
     runShape = drawn;
     byShape_[drawn].push_back(i);
-    if (camera) byShape_[drawn].back().shape = static_cast<float>(drawn);
+    if (camera) {
+      Instance& added = byShape_[drawn].back();
+      added.shape = static_cast<float>(drawn);
+      const int flags = static_cast<int>(added.flags + 0.5f);
+      if (!fades && (flags & static_cast<int>(kFlagSeeThrough)) != 0) added.flags -= kFlagSeeThrough;
+    }
   }
   if (keepOrder) {
     if (runShape >= 0) AppendRange(byShape_[runShape], runShape, cutout, ranges);
@@ -365,21 +390,49 @@ void GlRenderer::UploadInstances(const RenderList& list, const CameraView& camer
   cameraRanges_.assign(list.batches.size(), {});
   shadowRanges_.clear();
   focusRanges_.clear();
-  const PassView cameraPass{seen, &camera};
-  for (size_t i = 0; i < list.batches.size(); ++i) AppendVisible(list.batches[i], cameraPass, cameraRanges_[i]);
+  const SeeThrough* see = list.seeThrough ? &*list.seeThrough : nullptr;
+  const PassView cameraPass{seen, &camera, nullptr, Vector3(0.0f), see};
+  // The opaque tiles outside any clip are merged; the first such batch has them all.
+  mergedBatch_ = SIZE_MAX;
+  for (size_t i = 0; i < list.batches.size() && mergedBatch_ == SIZE_MAX; ++i) {
+    const Batch& b = list.batches[i];
+    if (b.kind == BatchKind::Tiles && b.blend == BlendState{} && !b.clip) mergedBatch_ = i;
+  }
+  static const Batch kNoTiles{BatchKind::Tiles, BlendState{}, {}, std::nullopt};
+  const Batch& loose = MergeTiles(mergedBatch_ < list.batches.size() ? list.batches[mergedBatch_] : kNoTiles,
+                                  TileViews{seen, camera.position(), see, light, list.light.direction});
+  auto batchAt = [&](size_t i) -> const Batch& { return i == mergedBatch_ ? loose : list.batches[i]; };
+  for (size_t i = 0; i < list.batches.size(); ++i) AppendVisible(batchAt(i), cameraPass, cameraRanges_[i]);
   if (!list.focus.empty()) {
     const Batch focus{BatchKind::Props, BlendState{}, list.focus};
     AppendVisible(focus, cameraPass, focusRanges_);
   }
   if (light) {
     const PassView lightPass{*light, nullptr, &seen, list.light.direction};
-    for (const Batch& b : list.batches) {
+    for (size_t i = 0; i < list.batches.size(); ++i) {
+      const Batch& b = batchAt(i);
       if (b.kind != BatchKind::Lava && !b.blend.blends()) AppendVisible(b, lightPass, shadowRanges_);
     }
   }
+  // New storage only when the frame outgrows it: fresh storage costs a software GL new pages.
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uploaded_.size() * sizeof(Instance)), uploaded_.data(),
-               GL_STREAM_DRAW);
+  const size_t bytes = uploaded_.size() * sizeof(Instance);
+  if (bytes > instanceCapacity_) {
+    instanceCapacity_ = bytes * 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_DYNAMIC_DRAW);
+  }
+  if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), uploaded_.data());
+}
+
+// Hands `batch`'s tiles to the merged mesh and uploads what changed and what this frame draws
+// of it. Returns the tiles drawn on their own.
+const Batch& GlRenderer::MergeTiles(const Batch& batch, const TileViews& views) {
+  looseTiles_.instances.clear();
+  tiles_->Update(batch.instances, looseTiles_.instances);
+  tiles_->Select(views, tileSelection_);
+  tileMesh_->Upload(tileSelection_);
+  stats_.drawn += tileSelection_.tiles;
+  return looseTiles_;
 }
 
 static_assert(kShapeCount <= 16, "the shaders' shape tables hold 16 shapes");
@@ -456,6 +509,12 @@ void GlRenderer::ShadowPass(const glm::mat4& lightViewProj) {
   }
   glUniform1iv(shadow_.Uniform("uCasterOf"), 16, casters);
   for (const DrawRange& range : shadowRanges_) Draw(shadow_, range);
+  const TileSelection& tiles = tileSelection_;
+  if (!tiles.casterIndices.empty() && tileShadow_.Use()) {
+    glUniformMatrix4fv(tileShadow_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    tileMesh_->DrawCasters();
+    ++stats_.drawCalls;
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
 }
 
@@ -526,8 +585,12 @@ void GlRenderer::DrawScene(const RenderList& list, const CameraView& camera, con
     }
   }
   for (const DrawRange& range : focusRanges_) litUsed[range.features] = true;  // counted after the scene
+  std::array<bool, shaders::kLitFeatureSets> tileUsed{};
+  tileUsed[0] = tileSelection_.plain > 0;
+  tileUsed[shaders::kSeeThrough] = tileSelection_.seeThrough > 0;
   for (size_t f = 0; f < lit_.size(); ++f) {
     if (litUsed[f]) SetLitUniforms(lit_[f], list, camera, lightViewProj, shadows, lavaY);
+    if (tileUsed[f]) SetLitUniforms(tileLit_[f], list, camera, lightViewProj, shadows, lavaY);
   }
   if (lavaUsed && lava_.Use()) {
     BindShapes(lava_);
@@ -566,6 +629,10 @@ void GlRenderer::DrawScene(const RenderList& list, const CameraView& camera, con
       glScissor(static_cast<GLint>(std::floor(c.x)), static_cast<GLint>(std::floor(c.y)),
                 static_cast<GLsizei>(std::max(0.0f, std::ceil(c.z))), static_cast<GLsizei>(std::max(0.0f, std::ceil(c.w))));
     }
+    if (i == mergedBatch_) {
+      DrawMergedTiles(0, tileSelection_.plain, 0);
+      DrawMergedTiles(tileSelection_.plain, tileSelection_.seeThrough, shaders::kSeeThrough);
+    }
     for (const DrawRange& range : cameraRanges_[i]) {
       GlProgram& program = b.kind == BatchKind::Lava ? lava_ : lit_[range.features];
       if (!program.Use()) continue;
@@ -581,6 +648,15 @@ void GlRenderer::DrawScene(const RenderList& list, const CameraView& camera, con
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
+}
+
+void GlRenderer::DrawMergedTiles(uint32_t first, uint32_t count, unsigned features) {
+  GlProgram& program = tileLit_[features];
+  if (count == 0 || !program.Use()) return;
+  glUniform1i(program.Uniform("uPremultiply"), 0);
+  glUniform1i(program.Uniform("uTileEdges"), 1);
+  tileMesh_->Draw(first, count);
+  ++stats_.drawCalls;
 }
 
 void GlRenderer::DrawDebugRays(const CameraView& camera) {

@@ -159,7 +159,7 @@ class Collector {
                            : mesh == MeshKind::LavaPlane ? BatchKind::Lava
                                                          : BatchKind::Props;
     const float flags = (mesh == MeshKind::Coin ? kFlagShiny : 0.0f) + (r.seeThrough ? kFlagSeeThrough : 0.0f);
-    InstancesFor(kind, blend, clip).push_back({world, color, static_cast<float>(ShapeOf(mesh)), layer, flags});
+    InstancesFor(kind, blend, clip).push_back({world, color, static_cast<float>(ShapeOf(mesh)), layer, flags, object.id().slot});
   }
 
   // Blended surfaces far to near so each shows what is behind it; opaque ones near to far so

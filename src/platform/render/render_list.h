@@ -5,6 +5,7 @@
 // number. Batches come in drawing order: by queue, opaque before blended; blended batches hold
 // their instances far to near, the others near to far. Instances under a ScreenClip go in
 // batches of their own, one for each rectangle.
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -33,7 +34,7 @@ struct Instance {
   float shape;  // Shape as a number
   float layer;  // texture layer, 0 plain white
   float flags;
-  float unused = 0.0f;
+  uint32_t id = 0;  // the drawn object's slot, for the renderer's caches; the shaders ignore it
 };
 static_assert(sizeof(Instance) == 24 * sizeof(float), "instances are uploaded as they are");
 

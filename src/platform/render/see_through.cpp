@@ -26,3 +26,16 @@ float SeeThrough::Kept(const Vector3& point) const {
   const float t = std::clamp((off - radius * 0.7f) / (radius * 0.3f), 0.0f, 1.0f);
   return kCore + (1.0f - kCore) * t * t * (3.0f - 2.0f * t);
 }
+
+bool SeeThrough::MayFade(const Vector3& centre, float radius) const {
+  if (centre.y + radius < floorY) return false;
+  const Vector3 axis = target - eye;
+  const float length = glm::length(axis);
+  if (length < 1e-4f) return false;
+  const Vector3 along = axis / length;
+  const float s = glm::dot(centre - eye, along);
+  if (s + radius <= 0.0f || s - radius >= length - kShortOfTarget) return false;
+  // The space is widest at the eye's end of the stretch the sphere spans.
+  const float widest = kRadius + (length - std::max(s - radius, 0.0f)) * kSpread;
+  return glm::length(centre - (eye + along * s)) - radius < widest;
+}

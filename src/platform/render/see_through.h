@@ -33,4 +33,7 @@ struct SeeThrough {
   // The share of a see-through surface's pixels drawn at `point`: 1 outside the space, down to
   // kCore in its middle.
   float Kept(const Vector3& point) const;
+  // Whether any point of the sphere may be drawn with holes (Kept below 1): false only when
+  // the whole sphere is sure to lie outside the space, so that its surfaces need no holes.
+  bool MayFade(const Vector3& centre, float radius) const;
 };

@@ -177,6 +177,39 @@ void main() {
 }
 )";
 
+// Merged tiles (TileBatches): world-space vertices, the same outputs as the instanced program.
+const char* const kTileVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec2 aLayerFlags;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vWorld;
+out vec3 vShadowAt;
+out vec3 vNormal;
+out vec2 vUv;
+flat out vec4 vColor;
+flat out vec2 vLayerFlags;
+void main() {
+  vec4 world = vec4(aPosition, 1.0);
+  vWorld = aPosition;
+  vShadowAt = (uLightViewProj * world).xyz * 0.5 + 0.5;
+  vNormal = aNormal;
+  vUv = aUv;
+  vColor = aColor;
+  vLayerFlags = aLayerFlags;
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kTileShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * vec4(aPosition, 1.0); }
+)";
+
 const char* const kLavaVertex = "#version 330 core\n" SHAPE_PULL R"(
 uniform mat4 uViewProj;
 uniform float uTime;

@@ -21,6 +21,8 @@ enum LitFeature : unsigned {
 };
 std::string LitFragment(unsigned features);
 extern const char* const kOutlineFragment;  // a flat colour
+extern const char* const kTileVertex;        // merged tiles, drawn with LitFragment
+extern const char* const kTileShadowVertex;  // merged tiles into the shadow map
 extern const char* const kLavaVertex;
 extern const char* const kLavaFragment;
 extern const char* const kShadowVertex;
