@@ -19,7 +19,8 @@ void Bot::EnterLava() {
 
   if (rb) rb->SetKinematic(true);
   if (auto* capsule = GetComponent<CapsuleCollider>()) capsule->SetEnabled(false);
-  Debug::Log(Str(name(), " ", InteligenceLevelName(myInteligenceLevel), " ", FloatText(Time::realtimeSinceStartup())));
+  Debug::Log(JoinedLine(name(), " ", InteligenceLevelName(myInteligenceLevel), " ",
+                        FloatText(Time::realtimeSinceStartup())));
   stats.push_back(self);
 
   const int place = Standings::TakePlace(name(), false);

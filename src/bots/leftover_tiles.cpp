@@ -1,6 +1,7 @@
 #include "bots/leftover_tiles.h"
 
 #include "floor/tile_fade.h"
+#include "match/game_controller.h"
 #include "match/scene_names.h"
 #include "platform/core/engine.h"
 
@@ -35,6 +36,14 @@ void LeftoverTiles::TakeOver(std::vector<Handle<GameObject>> currentCol, std::ve
     leftover->DestroyableObject.push_back(tile);
     leftover->StartCoroutine(tile_fade::DestroyAfterSinking(leftover->DestroyableObject, tile, left));
   }
+}
+
+// Room for a full hand of tiles from every bot, so that a bot's fall allocates nothing.
+void LeftoverTiles::Start() {
+  const size_t room = tile_fade::kTilesInHand * static_cast<size_t>(GameController::kCharacterCount);
+  currentCol.reserve(room);
+  counters.reserve(room);
+  DestroyableObject.reserve(room);
 }
 
 void LeftoverTiles::Update() {

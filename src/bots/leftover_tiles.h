@@ -17,6 +17,7 @@ class LeftoverTiles final : public Behaviour {
   static void TakeOver(std::vector<Handle<GameObject>> currentCol, std::vector<float> counters,
                        std::vector<Handle<GameObject>> DestroyableObject, std::vector<float> sinkDeadlines);
 
+  void Start() override;
   void Update() override;
 
   const std::vector<Handle<GameObject>>& claimedTiles() const { return currentCol; }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "floor/hex_destroy_anim.h"
+#include "floor/tile_fade.h"
 #include "match/scene_names.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -66,6 +67,10 @@ GameObject* BuildLevel(Engine& engine, const LevelLayout& layout, GameObject* pa
   platform->AddComponent<HexLattice>()->SetPitch(layout.pitch);
   AddTiles(engine, platform, layout.startPlatform.tiles, layout.tileColliderRadius,
            std::make_shared<Material>("StartPlatform", layout.startPlatform.color), "Untagged", false);
+
+  size_t tiles = layout.startPlatform.tiles.size();
+  for (const FloorLayout& floor : layout.floors) tiles += floor.tiles.size();
+  tile_fade::MakeRoomForClaims(engine, tiles);
 
   GameObject* spawns = engine.CreateGameObject("SpawnPoints", level);
   spawnPoints.clear();

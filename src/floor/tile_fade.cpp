@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/recycling.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace tile_fade {
@@ -53,6 +54,22 @@ Routine DestroyAfterSinking(std::vector<Handle<GameObject>>& sinking, Handle<Gam
   co_await WaitForSecondsRealtime{seconds};
   std::erase(sinking, tile);
   if (GameObject* t = tile.get()) Destroy(t);
+}
+
+void MakeRoomForClaims(Engine& engine, size_t tiles) {
+  engine.ReserveTag("Ex", tiles);  // the tag a claim gives
+  if (!kRecyclesBlocks) return;
+  // Made as a claim makes them and given back at once: the blocks stay for the match.
+  std::vector<MaterialRef> materials;
+  std::vector<Routine> routines;
+  std::vector<Handle<GameObject>> none;
+  materials.reserve(tiles);
+  routines.reserve(tiles);
+  for (size_t i = 0; i < tiles; ++i) {
+    materials.push_back(MakeOwnMaterial(Material()));
+    deneme::ChangeRenderMode(*materials.back(), deneme::BlendMode::Opaque);
+    routines.push_back(DestroyAfterSinking(none, Handle<GameObject>(), 0.0f));
+  }
 }
 
 }  // namespace tile_fade

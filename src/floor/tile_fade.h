@@ -11,6 +11,8 @@
 #include "platform/core/game_object.h"
 #include "platform/core/routine.h"
 
+class Engine;
+
 namespace tile_fade {
 
 // A claimed tile stays in play while its elapsed time is at most this many seconds.
@@ -48,5 +50,10 @@ void Sink(const std::vector<Handle<GameObject>>& sinking);
 // the behaviour that owns `sinking`: it stops with that behaviour.
 Routine DestroyAfterSinking(std::vector<Handle<GameObject>>& sinking, Handle<GameObject> tile,
                             float seconds = kSinkSeconds);
+
+// Room for a match on a level of `tiles` tiles, made while the scene is built: the tag every
+// claimed tile takes, and recycled blocks for every tile's own material (with the blend set-up
+// the flicker writes) and its sinking routine, so that claiming and sinking allocate nothing.
+void MakeRoomForClaims(Engine& engine, size_t tiles);
 
 }  // namespace tile_fade

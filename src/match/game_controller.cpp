@@ -40,6 +40,7 @@ void GameController::Start() {
   if (aSourceHex) aSourceHex->SetMute(true);
 
   stats.clear();
+  stats.reserve(kCharacterCount);
   Standings::eliminations.clear();
   Standings::eliminations.reserve(kCharacterCount);  // an elimination allocates nothing
   Standings::matchCoins = 0;

@@ -14,9 +14,12 @@ void HexDestroyer::Start() {
   counters.clear();
   currentCol.clear();
   DestroyableObject.clear();
-  counters.reserve(tile_fade::kTilesInHand);
-  currentCol.reserve(tile_fade::kTilesInHand);
-  DestroyableObject.reserve(tile_fade::kTilesInHand);
+  // The start platform comes into hand all at once, on top of what the player claims.
+  const GameObject* platform = GameObject::Find(SceneName::StartPlatform);
+  const size_t room = tile_fade::kTilesInHand + (platform ? platform->children().size() : 0);
+  counters.reserve(room);
+  currentCol.reserve(room);
+  DestroyableObject.reserve(room);
   if (GameController::gameStarted) QueueStartPlatform();
 }
 

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
-#include <vector>
 
 #include "app/autopilot.h"
 #include "app/game_session.h"
@@ -114,44 +113,40 @@ TEST(SteadyMatchTest, TheRealSceneAllocatesNothingInTheMenuOrTheMatchsFirstSecon
   ResetGameStatics();
 }
 
-// The same scene over a whole level-7 match with the autopilot: once the first tiles of each
-// kind have come and gone (ten seconds of play), a frame allocates only when a character leaves
-// the match (its standing, its log line, its colliders leaving the world).
-TEST(SteadyMatchTest, AWholeLevelSevenMatchAllocatesOnlyAsCharactersLeave) {
+// The same scene over a whole level-7 match with the autopilot, from the press of the start
+// button to the end card: no frame allocates. Not the first claims and sinkings (the level made
+// room for them as it was built), nor a character leaving the match (its standing, its log line,
+// its colliders leaving the world).
+TEST(SteadyMatchTest, AWholeLevelSevenMatchAllocatesNothing) {
   if (!kRecyclesBlocks) GTEST_SKIP() << "blocks are not recycled under AddressSanitizer";
   ResetGameStatics();
   PrefsStore::Install(nullptr);
   Stored::Level.Set(7);
+  // A player who has played before: a fresh settings store makes its first coin's key.
+  Stored::Coin.Set(100);
   {
     GameSession session(GameSessionOptions{.seed = 1});
     Autopilot autopilot(session.input(), Tunables::Load("match"));
     constexpr float kFrame = 1.0f / 60.0f;
-    constexpr int kSettling = 10 * 60;
-    constexpr int kAroundALeaving = 3;  // frames either side of the one a character left in
     session.Frame(kFrame);
-    ASSERT_TRUE(PressButton(SceneName::StartButton));
-    for (int frames = 0; frames < 1200 && !GameController::gameStarted; ++frames) session.Frame(kFrame);
-    ASSERT_TRUE(GameController::gameStarted);
-    std::vector<long> made;
-    std::vector<size_t> left;
-    while (GameController::gameStarted && made.size() < 300 * 60) {
+    long made = 0;
+    int frames = 0;
+    int firstAllocating = -1;
+    auto frame = [&] {
       const long before = g_allocations.load();
       autopilot.Steer();
       session.Frame(kFrame);
-      made.push_back(g_allocations.load() - before);
-      left.push_back(Standings::eliminations.size());
-    }
+      if (g_allocations.load() != before && firstAllocating < 0) firstAllocating = frames;
+      made += g_allocations.load() - before;
+      ++frames;
+    };
+    ASSERT_TRUE(PressButton(SceneName::StartButton));
+    while (!GameController::gameStarted && frames < 1200) frame();
+    ASSERT_TRUE(GameController::gameStarted);
+    while (GameController::gameStarted && frames < 300 * 60) frame();
     EXPECT_FALSE(GameController::gameStarted) << "the match ends";
-    ASSERT_GT(made.size(), size_t{kSettling * 2});
-    long elsewhere = 0;
-    for (size_t i = kSettling; i < made.size(); ++i) {
-      bool leaving = false;
-      for (size_t k = i - kAroundALeaving; k <= i + kAroundALeaving && k < made.size(); ++k) {
-        leaving = leaving || left[k] != left[k - 1];
-      }
-      if (!leaving) elsewhere += made[i];
-    }
-    EXPECT_EQ(elsewhere, 0);
+    EXPECT_GE(Standings::eliminations.size(), size_t{2}) << "characters left during the match";
+    EXPECT_EQ(made, 0) << "the first at frame " << firstAllocating << " of " << frames;
   }
   ResetGameStatics();
 }

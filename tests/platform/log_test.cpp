@@ -65,3 +65,16 @@ TEST(LogTest, TheGamesDiagnosticsReachStderrOnlyWhenAskedFor) {
   EXPECT_EQ(capture.lines()[0].level, LogLevel::Error) << "the game's levels are kept";
 }
 }  // namespace
+
+namespace {
+// A line joined in place for play is its pieces in order; one longer than its room is cut there
+// (the room is never written past).
+TEST(LogTest, AJoinedLineIsItsPiecesInOrderCutAtItsRoom) {
+  EXPECT_EQ(std::string_view(JoinedLine("Bot3", " ", std::string("Hard"), " ", std::string_view("12.5"))),
+            "Bot3 Hard 12.5");
+  EXPECT_EQ(std::string_view(JoinedLine()), "");
+  const std::string longPiece(JoinedLine::kRoom, 'x');
+  const JoinedLine cut("ab", longPiece, "never");
+  EXPECT_EQ(std::string_view(cut), "ab" + longPiece.substr(0, JoinedLine::kRoom - 2));
+}
+}  // namespace

@@ -162,17 +162,19 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
   return nullptr;
 }
 
+template <class T, class Fn>
+void GameObject::ForEachComponentInChildren(bool includeInactive, Fn&& fn) const {
+  static_assert(std::is_base_of_v<Component, T>);
+  if (!includeInactive && !activeInHierarchy()) return;
+  for (const auto& c : components_) {
+    if (c->Is<T>()) fn(*static_cast<T*>(c.get()));
+  }
+  for (const auto& child : children_) child->ForEachComponentInChildren<T>(includeInactive, fn);
+}
+
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> found;
-  if (!includeInactive && !activeInHierarchy()) return found;
-  static_assert(std::is_base_of_v<Component, T>);
-  for (const auto& c : components_) {
-    if (c->Is<T>()) found.push_back(static_cast<T*>(c.get()));
-  }
-  for (const auto& child : children_) {
-    auto more = child->GetComponentsInChildren<T>(includeInactive);
-    found.insert(found.end(), more.begin(), more.end());
-  }
+  ForEachComponentInChildren<T>(includeInactive, [&found](T& t) { found.push_back(&t); });
   return found;
 }

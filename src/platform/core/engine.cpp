@@ -59,6 +59,7 @@ void Engine::CarryOutSceneLoad(int sceneIndex) {
     if (!root->keptOnLoad_) Destroy(root.get());
   }
   FlushDestroyed();
+  index_.DropEmptyBuckets();
   if (!builder_) {
     Log::Write(LogLevel::Error, "no scene builder is set; the scene stays empty");
   } else {
@@ -67,11 +68,22 @@ void Engine::CarryOutSceneLoad(int sceneIndex) {
     building_ = false;
   }
   ++sceneLoads_;
+  MakeRoomForPlay();
   // Creation hooks of the new scene, then it enters play (kept objects are already in).
   for (size_t i = 0; i < roots_.size(); ++i) AwakeSubtree(*roots_[i]);
   for (size_t i = 0; i < roots_.size(); ++i) {
     if (roots_[i]->activeSelf_) roots_[i]->PropagateActive(true);
   }
+}
+
+// The lists a frame fills get room for the whole scene: every object destroyed, every
+// behaviour started and a routine for each object at once, so that play allocates nothing.
+void Engine::MakeRoomForPlay() {
+  size_t objects = 0;
+  ForEachObject([&objects](GameObject&) { ++objects; });
+  pendingDestroy_.reserve(objects);
+  routines_.reserve(objects);
+  pendingStart_.reserve(behaviours_.size());
 }
 
 GameObject* Engine::CreateGameObject(std::string name, GameObject* parent) {
@@ -225,6 +237,9 @@ void Engine::RunStarts() {
     b->started_ = true;
     Guard(*b, "Start", [b] { b->Start(); });
   }
+  // The queue gets its room back unless a start has queued more meanwhile.
+  queue.clear();
+  if (pendingStart_.empty()) pendingStart_.swap(queue);
 }
 
 void Engine::RunFixedSteps() {

@@ -68,6 +68,8 @@ class Engine {
   GameObject* Find(std::string_view name) const;
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  // Room for `count` objects to take `tag` during play without allocating (scene building).
+  void ReserveTag(std::string_view tag, size_t count) { index_.ReserveTag(tag, count); }
   const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
   // Calls `fn` for every object in scene order (depth first), active or not.
   void ForEachObject(const std::function<void(GameObject&)>& fn) const;
@@ -137,6 +139,7 @@ class Engine {
   static void LeaveSubtree(GameObject& object);
   static void RunDestroyHooks(GameObject& object);
   void CarryOutSceneLoad(int sceneIndex);
+  void MakeRoomForPlay();
   GameObject* Copy(const GameObject& original, GameObject* parent);
   struct Pose {
     Vector3 position;

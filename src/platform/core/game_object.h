@@ -54,6 +54,9 @@ class GameObject final : public Object {
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  // Calls fn(T&) for each of them, in the same order, without making a list.
+  template <class T, class Fn>
+  void ForEachComponentInChildren(bool includeInactive, Fn&& fn) const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   // Scene look-ups: active objects only, in scene order (depth first).

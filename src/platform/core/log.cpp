@@ -7,21 +7,24 @@
 
 namespace {
 const char* kLevelNames[] = {"error", "warning", "info", "debug"};
+constexpr size_t kUsualLine = 256;
 
 // One output of the log. A line written again and again (a warning every frame) is shown once;
 // the number of repeats follows when a different line comes or the sink closes, so a long run
 // neither floods the terminal nor grows the log file by thousands of identical lines.
 class Sink {
  public:
-  void Write(std::FILE* out, LogLevel level, const std::string& text) {
-    if (repeats_ >= 0 && level == lastLevel_ && text == last_) {
+  Sink() { last_.reserve(kUsualLine); }  // keeping the last line allocates nothing in play
+
+  void Write(std::FILE* out, LogLevel level, std::string_view text) {
+    if (repeats_ >= 0 && level == lastLevel_ && text == std::string_view(last_)) {
       ++repeats_;
       return;
     }
     Flush(out);
-    std::fprintf(out, "[%s] %s\n", kLevelNames[static_cast<int>(level)], text.c_str());
+    std::fprintf(out, "[%s] %.*s\n", kLevelNames[static_cast<int>(level)], static_cast<int>(text.size()), text.data());
     lastLevel_ = level;
-    last_ = text;
+    last_.assign(text);
     repeats_ = 0;
   }
 
@@ -62,21 +65,21 @@ LogState& State() {
 }
 }  // namespace
 
-void Log::WriteLine(LogLevel level, const std::string& text, bool game) {
+void Log::WriteLine(LogLevel level, std::string_view text, bool game) {
   LogState& s = State();
   if (level <= s.stderrLevel && (!game || s.stderrGameLines)) s.stderrSink.Write(stderr, level, text);
   if (s.file && level <= s.fileLevel) {
     s.fileSink.Write(s.file, level, text);
     std::fflush(s.file);
   }
-  if (s.capture) s.capture->lines_.push_back({level, text});
+  if (s.capture) s.capture->lines_.push_back({level, std::string(text)});
 }
 
 void Log::Write(LogLevel level, const std::string& text) { WriteLine(level, text, false); }
 void Log::WriteOnce(LogLevel level, const std::string& text) {
   if (State().writtenOnce.insert(text).second) WriteLine(level, text, false);
 }
-void Log::WriteGame(LogLevel level, const std::string& text) { WriteLine(level, text, true); }
+void Log::WriteGame(LogLevel level, std::string_view text) { WriteLine(level, text, true); }
 
 bool Log::Enabled(LogLevel level) {
   const LogState& s = State();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class LogLevel { Error = 0, Warning = 1, Info = 2, Debug = 3 };
@@ -22,7 +23,7 @@ class Log {
   // the game looks for every frame) is said once.
   static void WriteOnce(LogLevel level, const std::string& text);
   // A line of the game's own diagnostics (see `Debug`).
-  static void WriteGame(LogLevel level, const std::string& text);
+  static void WriteGame(LogLevel level, std::string_view text);
   static bool Enabled(LogLevel level);  // would any sink take a line of this level?
 
   static void SetStderrLevel(LogLevel level);
@@ -35,7 +36,7 @@ class Log {
   static bool ParseLevel(const std::string& text, LogLevel& level);
 
  private:
-  static void WriteLine(LogLevel level, const std::string& text, bool game);
+  static void WriteLine(LogLevel level, std::string_view text, bool game);
 };
 
 // Collects every line written while it lives (tests).
@@ -65,11 +66,28 @@ std::string Str(const Args&... args) {
   return out.str();
 }
 
+// A line joined from pieces of text in place, for lines written during play: joining allocates
+// nothing. A line longer than kRoom characters is cut there.
+class JoinedLine {
+ public:
+  static constexpr size_t kRoom = 240;
+  template <class... Pieces>
+  explicit JoinedLine(const Pieces&... pieces) {
+    (Append(std::string_view(pieces)), ...);
+  }
+  operator std::string_view() const { return {text_, size_}; }
+
+ private:
+  void Append(std::string_view piece) { size_ += piece.copy(text_ + size_, kRoom - size_); }
+  char text_[kRoom];
+  size_t size_ = 0;
+};
+
 // The game's log calls: its diagnostic lines, at the levels the game gives them.
 struct Debug {
-  static void Log(const std::string& text) { ::Log::WriteGame(LogLevel::Info, text); }
-  static void LogWarning(const std::string& text) { ::Log::WriteGame(LogLevel::Warning, text); }
-  static void LogError(const std::string& text) { ::Log::WriteGame(LogLevel::Error, text); }
+  static void Log(std::string_view text) { ::Log::WriteGame(LogLevel::Info, text); }
+  static void LogWarning(std::string_view text) { ::Log::WriteGame(LogLevel::Warning, text); }
+  static void LogError(std::string_view text) { ::Log::WriteGame(LogLevel::Error, text); }
   // Chatty per-frame lines: kept out of a normal run unless the debug level is asked for.
-  static void LogVerbose(const std::string& text) { ::Log::WriteGame(LogLevel::Debug, text); }
+  static void LogVerbose(std::string_view text) { ::Log::WriteGame(LogLevel::Debug, text); }
 };

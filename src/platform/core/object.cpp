@@ -35,6 +35,9 @@ ObjectId ObjectRegistry::Register(Object* object) {
   } else {
     index = static_cast<uint32_t>(slots.size());
     slots.push_back({});
+    // The free list never holds more than every slot: room for that now, while objects are
+    // made, so that releasing them later allocates nothing.
+    if (free.capacity() < slots.capacity()) free.reserve(slots.capacity());
   }
   slots[index].object = object;
   return {index, slots[index].generation};
@@ -49,11 +52,7 @@ void ObjectRegistry::Release(ObjectId id) {
   slots[id.slot].object = nullptr;
   ++slots[id.slot].generation;
   if (slots[id.slot].generation == 0) slots[id.slot].generation = 1;
-  // The free list never holds more than every slot: room for that, so releasing allocates only
-  // after new slots were made.
-  auto& free = FreeSlots();
-  if (free.capacity() < slots.size()) free.reserve(slots.size());
-  free.push_back(id.slot);
+  FreeSlots().push_back(id.slot);  // room made with the slot
 }
 
 Object* ObjectRegistry::Resolve(ObjectId id) {

@@ -49,10 +49,24 @@ void SceneIndex::Erase(Buckets& buckets, const std::string& key, size_t slot, Sl
   bucket.members[slot] = nullptr;
   ++bucket.gone;
   if (bucket.gone == bucket.members.size()) {
-    buckets.erase(it);
+    // Kept with its room: the next member to come allocates nothing.
+    bucket.members.clear();
+    bucket.gone = 0;
+    bucket.ordered = true;
   } else if (bucket.gone * 2 > bucket.members.size()) {
     Tidy(bucket, slotOf);
   }
+}
+
+void SceneIndex::ReserveTag(std::string_view tag, size_t count) {
+  auto it = tags_.find(tag);
+  if (it == tags_.end()) it = tags_.emplace(std::string(tag), Bucket{}).first;
+  it->second.members.reserve(count);
+}
+
+void SceneIndex::DropEmptyBuckets() {
+  std::erase_if(names_, [](const auto& entry) { return entry.second.members.empty(); });
+  std::erase_if(tags_, [](const auto& entry) { return entry.second.members.empty(); });
 }
 
 // An object that moved keeps its place in the bucket if it still falls between its neighbours.

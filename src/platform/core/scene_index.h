@@ -4,7 +4,8 @@
 // the first member that is active in the hierarchy, which is what a walk of the scene would
 // return. The cost grows with the number of namesakes, not with the size of the scene. Leaving
 // a bucket only clears the member's place; the places are closed up, and a bucket that an object
-// moving under a new parent put out of order is sorted again, when the bucket is next read.
+// moving under a new parent put out of order is sorted again, when the bucket is next read. An
+// emptied bucket keeps its room until the next scene.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -21,6 +22,10 @@ class SceneIndex {
   void Rename(GameObject& object, std::string name);
   void Retag(GameObject& object, std::string tag);
   void Moved(GameObject& object);  // it went to the end of another parent's children
+  // Room for `count` objects under `tag`, ahead of play (objects re-tagged during a match).
+  void ReserveTag(std::string_view tag, size_t count);
+  // A bucket whose members have all left keeps its room; a new scene drops those.
+  void DropEmptyBuckets();
 
   GameObject* FirstNamed(std::string_view name) const;
   GameObject* FirstTagged(std::string_view tag) const;

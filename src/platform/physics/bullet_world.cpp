@@ -17,6 +17,9 @@ namespace {
 // A manifold point this close (or closer) counts as touching. A resting body hovers around
 // zero distance; the slop keeps such a contact from flickering between begin and end.
 constexpr float kTouchDistance = 0.01f;
+// Contacts a body is given room for: a character on a floor of tiles touches a handful of
+// them, its trigger hooks and a coin or two.
+constexpr size_t kContactsPerBody = 32;
 constexpr float kAngularDrag = 0.05f;
 
 // Collision groups: dynamic bodies meet everything; static colliders meet no other static;
@@ -214,9 +217,9 @@ void BulletWorld::Reseat(ColliderRecord& record) {
 }
 
 void BulletWorld::ReseatAttached(GameObject& object, const BodyRecord* leaving) {
-  for (Collider* c : object.GetComponentsInChildren<Collider>(true)) {
-    ColliderRecord* record = RecordOf(*c);
-    if (!record || (leaving && record->body != leaving)) continue;
+  object.ForEachComponentInChildren<Collider>(true, [&](Collider& c) {
+    ColliderRecord* record = RecordOf(c);
+    if (!record || (leaving && record->body != leaving)) return;
     if (leaving && record->role == Role::Shape) {
       if (record->object) UnfileForRays(*record);
       record->object = nullptr;  // the body itself is leaving: nothing to rebuild
@@ -225,8 +228,8 @@ void BulletWorld::ReseatAttached(GameObject& object, const BodyRecord* leaving) 
       Unseat(*record);
     }
     // A collider that is about to leave as well (its object is being deactivated) stays out.
-    if (c->isActiveAndEnabled()) Seat(*record);
-  }
+    if (c.isActiveAndEnabled()) Seat(*record);
+  });
 }
 
 // The broadphase is told only when the collider's box leaves the box it holds: a coin spinning
@@ -385,6 +388,10 @@ void BulletWorld::AddBody(Rigidbody& body) {
   body.SetBackend(record.get());
   BodyRecord& added = *record;
   bodies_.push_back(std::move(record));
+  // Room for every body's contacts, made as the bodies come (while the scene is built).
+  const size_t contacts = bodies_.size() * kContactsPerBody;
+  touches_.reserve(contacts);
+  tracker_.Reserve(contacts);
   RebuildBody(added);
   // Colliders already in the world on this object or below now move with the body.
   ReseatAttached(*body.gameObject(), nullptr);

@@ -7,6 +7,10 @@
 #include "platform/physics/physics.h"
 
 namespace {
+// Behaviours of one object that a contact is told to, given room up front (a character has
+// about eight).
+constexpr size_t kHearersAtOnce = 16;
+
 // What orders and identifies a contact, for touches and pairs alike.
 template <class T>
 auto KeyOf(const T& t) {
@@ -40,6 +44,13 @@ void ContactTracker::Update(const std::vector<Touch>& touches) {
   }
   pairs_.swap(next);
   Deliver();
+}
+
+void ContactTracker::Reserve(size_t contacts) {
+  pairs_.reserve(contacts);
+  nextPairs_.reserve(contacts);
+  queue_.reserve(2 * contacts);  // the ends of one step's contacts and the begins of the next's
+  hearers_.reserve(kHearersAtOnce);
 }
 
 void ContactTracker::Leave(uint64_t key) {

@@ -47,6 +47,8 @@ class ContactTracker {
     }
   }
   size_t pairCount() const { return pairs_.size(); }
+  // Room for `contacts` contacts at once, so that a step with that many allocates nothing.
+  void Reserve(size_t contacts);
 
  private:
   struct Pair {

@@ -50,3 +50,9 @@ class Material {
 };
 
 using MaterialRef = std::shared_ptr<Material>;
+
+// A copy of `original` in a recycled block: a renderer's own instance (a claimed tile takes one
+// and gives it back when it goes).
+inline MaterialRef MakeOwnMaterial(const Material& original) {
+  return std::allocate_shared<Material>(RecyclingAllocator<Material>(), original);
+}

@@ -12,7 +12,6 @@ void MeshRenderer::SetSharedMaterial(MaterialRef material) {
 }
 
 Material& MeshRenderer::material() {
-  // Recycled: tiles take their own instance when claimed and give it back when they go.
-  if (!instance_) instance_ = std::allocate_shared<Material>(RecyclingAllocator<Material>(), shared_ ? *shared_ : Material());
+  if (!instance_) instance_ = MakeOwnMaterial(shared_ ? *shared_ : Material());
   return *instance_;
 }
