@@ -22,6 +22,7 @@ void ResetGameStatics(StoreReset store) {
   GameController::CoinIsChanged = false;
   CoinBalanceLabel::lastShown.reset();
   Standings::eliminations.clear();
+  Standings::spareNames.clear();
   Standings::matchCoins = 0;
   MatchEvents::Clear();
   PlayerMove::collectedCoin = 0;

@@ -13,7 +13,8 @@
 
 namespace {
 // The tiles of one floor share a material; each tile's renderer makes its own instance the
-// first time the break-up changes its colour.
+// first time the break-up changes its colour. The materials' names are short, so that copying
+// one makes no string (the WebAssembly build's short strings hold 10 characters).
 void AddTiles(Engine& engine, GameObject* holder, const std::vector<Vector3>& centres, float colliderRadius,
               const MaterialRef& material, const char* tag, bool selfBreaking) {
   for (const Vector3& centre : centres) {
@@ -66,7 +67,7 @@ GameObject* BuildLevel(Engine& engine, const LevelLayout& layout, GameObject* pa
   GameObject* platform = engine.CreateGameObject(SceneName::StartPlatform, level);
   platform->AddComponent<HexLattice>()->SetPitch(layout.pitch);
   AddTiles(engine, platform, layout.startPlatform.tiles, layout.tileColliderRadius,
-           std::make_shared<Material>("StartPlatform", layout.startPlatform.color), "Untagged", false);
+           std::make_shared<Material>("Platform", layout.startPlatform.color), "Untagged", false);
 
   size_t tiles = layout.startPlatform.tiles.size();
   for (const FloorLayout& floor : layout.floors) tiles += floor.tiles.size();

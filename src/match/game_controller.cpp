@@ -41,8 +41,7 @@ void GameController::Start() {
 
   stats.clear();
   stats.reserve(kCharacterCount);
-  Standings::eliminations.clear();
-  Standings::eliminations.reserve(kCharacterCount);  // an elimination allocates nothing
+  Standings::MakeRoomForEliminations(kCharacterCount);
   Standings::matchCoins = 0;
   MatchEvents::Clear();
 

@@ -13,8 +13,22 @@
 int Standings::TakePlace(const std::string& name, bool isPlayer) {
   const int place = GameController::statsCounter;
   GameController::statsCounter = place - 1;
-  eliminations.push_back({name, place, isPlayer});
+  std::string held;
+  if (!spareNames.empty()) {
+    held = std::move(spareNames.back());
+    spareNames.pop_back();
+  }
+  held.assign(name);
+  eliminations.push_back({std::move(held), place, isPlayer});
   return place;
+}
+
+void Standings::MakeRoomForEliminations(size_t characters) {
+  constexpr size_t kNameRoom = 48;  // a longer name still allocates as its character leaves
+  eliminations.clear();
+  eliminations.reserve(characters);
+  spareNames.resize(characters);
+  for (std::string& name : spareNames) name.reserve(kNameRoom);
 }
 
 int Standings::PlaceBonus(int place) { return 100 - 10 * place; }

@@ -20,10 +20,16 @@ struct Standings {
   // The player's coin total of this match as the end panel shows it (coins picked up plus the
   // place bonus), which the double-coin reward doubles; 0 until the player's fall or win.
   static inline int matchTotal = 0;
+  // Names with room, made by MakeRoomForEliminations, moved into the eliminations one by one.
+  static inline std::vector<std::string> spareNames;
 
   // The place `statsCounter` gives the next eliminated character; lowers the counter and records
   // the elimination under `name`.
   static int TakePlace(const std::string& name, bool isPlayer);
+
+  // Clears the eliminations and makes room for a match's: the list, and a name with room for
+  // each (taken by TakePlace), so that a character leaving allocates nothing.
+  static void MakeRoomForEliminations(size_t characters);
 
   // The bonus in coins for finishing at `place` (1..9): 100 - 10 x place.
   static int PlaceBonus(int place);

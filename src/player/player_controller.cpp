@@ -1,6 +1,7 @@
 #include "player/player_controller.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 
 #include "floor/tile_fade.h"
@@ -15,6 +16,7 @@
 #include "player/effect_clips.h"
 
 namespace {
+constexpr size_t kStandingRoom = 64;         // "\n<place> - <name>"
 constexpr float kTurnRate = 4.0f;          // fraction of the turn per second of frame time
 constexpr float kAnimTransition = 0.2f;    // of a state's length
 constexpr float kGroundProbe = 1.1f;       // down from the character
@@ -42,6 +44,8 @@ void PlayerController::Start() {
   models = AnimalModels::Find(*gameObject());
   SetSkin();  // reads the stored animal into currentCharacterIndex
   if (Text* label = NameLabel.get()) label->text = Stored::PlayerName.Get();
+  // The standings line the fall puts before the label's text finds room there.
+  if (Text* label = statsText.get()) label->text.reserve(label->text.size() + kStandingRoom);
 }
 
 void PlayerController::Update() {
@@ -174,7 +178,11 @@ void PlayerController::EnterLava() {
   if (GameController::statsCounter != 1) {
     const std::string name = Stored::PlayerName.Get();
     const int place = Standings::TakePlace(name, true);
-    if (Text* label = statsText.get()) label->text = "\n" + std::to_string(place) + " - " + name + label->text;
+    if (Text* label = statsText.get()) {
+      char number[16];
+      const auto written = std::to_chars(number, number + sizeof number, place);
+      label->text.insert(0, JoinedLine("\n", std::string_view(number, static_cast<size_t>(written.ptr - number)), " - ", name));
+    }
     Standings::SetText(statText, std::to_string(place));
     const int bonus = Standings::PlaceBonus(place);
     Standings::AddCoins(bonus);

@@ -20,6 +20,8 @@ T Read(const char* text, char** end) {
   else return std::strtod(text, end);
 }
 
+// Laid out in place (no string is made: a log line with a number written during play
+// allocates nothing).
 template <class T>
 std::to_chars_result ShortestFloat(char* first, char* last, T value) {
   constexpr int kMaxDigits = std::is_same_v<T, float> ? 9 : 17;
@@ -29,29 +31,49 @@ std::to_chars_result ShortestFloat(char* first, char* last, T value) {
     std::snprintf(sci, sizeof sci, "%.*e", digits - 1, static_cast<double>(value));
     if (Read<T>(sci, nullptr) == value) break;
   }
-  std::string text = sci;
-  if (std::strchr(sci, 'e')) {  // finite: also lay it out plain, keep the shorter
+  const char* text = sci;
+  size_t size = std::strlen(sci);
+  char plain[sizeof sci];
+  if (const char* e = std::strchr(sci, 'e')) {  // finite: also lay it out plain, keep the shorter
     const bool negative = sci[0] == '-';
-    std::string mantissa;
-    for (const char* c = sci + negative; *c != 'e'; ++c) {
-      if (*c != '.') mantissa += *c;
+    char mantissa[sizeof sci];
+    size_t count = 0;
+    for (const char* c = sci + negative; c != e; ++c) {
+      if (*c != '.') mantissa[count++] = *c;
     }
-    const int exponent = std::atoi(std::strchr(sci, 'e') + 1);
-    const int count = static_cast<int>(mantissa.size());
-    std::string plain = negative ? "-" : "";
-    if (exponent >= count - 1) {
-      plain += mantissa + std::string(static_cast<size_t>(exponent - count + 1), '0');
-    } else if (exponent < 0) {
-      plain += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + mantissa;
-    } else {
-      plain += mantissa.substr(0, static_cast<size_t>(exponent + 1)) + "." +
-               mantissa.substr(static_cast<size_t>(exponent + 1));
+    const long exponent = std::atol(e + 1);
+    const long n = static_cast<long>(count);
+    // The plain layout's length: digits and zeros up to the point, or "0." and zeros before the
+    // digits, or the digits with a point among them.
+    const long length = negative + (exponent >= n - 1 ? exponent + 1 : exponent < 0 ? 1 - exponent + n : n + 1);
+    if (length <= static_cast<long>(size)) {
+      size_t at = 0;
+      if (negative) plain[at++] = '-';
+      if (exponent >= n - 1) {
+        // A whole number is written with all its digits, as the standard library writes it
+        // (123456792, not the shortest digits padded with zeros: 123456790).
+        at = static_cast<size_t>(std::snprintf(plain, sizeof plain, "%.0f", static_cast<double>(value)));
+      } else if (exponent < 0) {
+        plain[at++] = '0';
+        plain[at++] = '.';
+        for (long z = 0; z < -exponent - 1; ++z) plain[at++] = '0';
+        std::memcpy(plain + at, mantissa, count);
+        at += count;
+      } else {
+        const size_t whole = static_cast<size_t>(exponent + 1);
+        std::memcpy(plain + at, mantissa, whole);
+        at += whole;
+        plain[at++] = '.';
+        std::memcpy(plain + at, mantissa + whole, count - whole);
+        at += count - whole;
+      }
+      text = plain;
+      size = at;
     }
-    if (plain.size() <= text.size()) text = plain;
   }
-  if (static_cast<size_t>(last - first) < text.size()) return {last, std::errc::value_too_large};
-  std::memcpy(first, text.data(), text.size());
-  return {first + text.size(), std::errc()};
+  if (static_cast<size_t>(last - first) < size) return {last, std::errc::value_too_large};
+  std::memcpy(first, text, size);
+  return {first + size, std::errc()};
 }
 
 template <class T>

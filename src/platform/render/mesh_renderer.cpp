@@ -12,6 +12,6 @@ void MeshRenderer::SetSharedMaterial(MaterialRef material) {
 }
 
 Material& MeshRenderer::material() {
-  if (!instance_) instance_ = MakeOwnMaterial(shared_ ? *shared_ : Material());
+  if (!instance_) instance_ = shared_ ? MakeOwnMaterial(*shared_) : MakeOwnMaterial(Material());
   return *instance_;
 }
