@@ -9,6 +9,9 @@ struct BulletOptions {
   // Rays straight down over floors marked with a HexLattice are answered from the lattice.
   // Off: every ray searches Bullet's broadphase tree (tests compare the two).
   bool latticeRays = true;
+  // Capsules and boxes against hex tiles meet through the tile contact (bullet_tile_contact.h).
+  // Off: Bullet's general convex test (tests compare the two).
+  bool tileContacts = true;
 };
 
 std::unique_ptr<PhysicsWorld> CreateBulletWorld();

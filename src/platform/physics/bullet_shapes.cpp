@@ -13,32 +13,6 @@ constexpr float kMargin = 0.01f;
 
 float MaxAbs(float a, float b) { return std::max(std::abs(a), std::abs(b)); }
 
-std::unique_ptr<btCollisionShape> MakeHexPrism(const Vector3& e) {
-  // Corners (±x, 0) and (±x/2, ±z); each side is moved in by the margin.
-  const float x = e.x;
-  const float z = e.z;
-  const float margin = std::min(kMargin, 0.2f * std::min({x, e.y, z}));
-  const float side = std::sqrt(z * z + 0.25f * x * x);  // length of the slanted side's normal (z, x/2)
-  const float d = z * x / side - margin;                  // inset distance of the slanted sides
-  const float zIn = z - margin;
-  const float xCorner = d * side / z;
-  const float xSide = (d * side - 0.5f * x * zIn) / z;
-  const float y = e.y - margin;
-  btVector3 points[12];
-  int n = 0;
-  for (float py : {-y, y}) {
-    points[n++] = {xCorner, py, 0};
-    points[n++] = {xSide, py, zIn};
-    points[n++] = {-xSide, py, zIn};
-    points[n++] = {-xCorner, py, 0};
-    points[n++] = {-xSide, py, -zIn};
-    points[n++] = {xSide, py, -zIn};
-  }
-  auto hull = std::make_unique<btConvexHullShape>(&points[0].x(), n, static_cast<int>(sizeof(btVector3)));
-  hull->setMargin(margin);
-  return hull;
-}
-
 std::unique_ptr<btCollisionShape> Make(const ShapeSize& size) {
   const Vector3& e = size.extents;
   switch (size.kind) {
@@ -52,11 +26,44 @@ std::unique_ptr<btCollisionShape> Make(const ShapeSize& size) {
     case Collider::Shape::Sphere:
       return std::make_unique<btSphereShape>(e.x);
     case Collider::Shape::HexPrism:
-      return MakeHexPrism(e);
+      return std::make_unique<HexPrismShape>(e);
   }
   return std::make_unique<btSphereShape>(e.x);
 }
 }  // namespace
+
+HexPrism::HexPrism(const Vector3& e) {
+  // Corners (±x, 0) and (±x/2, ±z); each side is moved in by the margin.
+  const float x = e.x;
+  const float z = e.z;
+  margin = std::min(kMargin, 0.2f * std::min({x, e.y, z}));
+  const float side = std::sqrt(z * z + 0.25f * x * x);  // length of the slanted side's normal (z, x/2)
+  const float d = z * x / side - margin;                  // inset distance of the slanted sides
+  const float zIn = z - margin;
+  const float xCorner = d * side / z;
+  const float xSide = (d * side - 0.5f * x * zIn) / z;
+  halfHeight = e.y - margin;
+  corners[0] = {xCorner, 0.0f};
+  corners[1] = {xSide, zIn};
+  corners[2] = {-xSide, zIn};
+  corners[3] = {-xCorner, 0.0f};
+  corners[4] = {-xSide, -zIn};
+  corners[5] = {xSide, -zIn};
+  for (int i = 0; i < kSides; ++i) {
+    const Vector2 along = corners[(i + 1) % kSides] - corners[i];
+    normals[i] = glm::normalize(Vector2(along.y, -along.x));  // counter-clockwise: outwards on the right
+    offsets[i] = glm::dot(normals[i], corners[i]);
+  }
+}
+
+HexPrismShape::HexPrismShape(const Vector3& extents) : prism_(extents) {
+  for (float y : {-prism_.halfHeight, prism_.halfHeight}) {
+    for (const Vector2& c : prism_.corners) addPoint(btVector3(c.x, y, c.y), false);
+  }
+  recalcLocalAabb();
+  setMargin(prism_.margin);
+  setUserIndex(kHexPrismTag);
+}
 
 ShapeSize MeasureShape(const Collider& collider) {
   const Vector3 s = collider.transform().lossyScale();

@@ -24,6 +24,31 @@ ShapeSize MeasureShape(const Collider& collider);
 bool RayEnters(const ShapeSize& size, const Vector3& origin, const Vector3& direction, float maxDistance,
                float& distance, Vector3& normal);
 
+// A hex prism without its margin: the corners across (x, z) counter-clockwise from the one on +x,
+// each side's outward normal and its distance from the centre, and half the height. Bullet
+// grows the prism by `margin` all round, so the rounded prism ends at the nominal size.
+struct HexPrism {
+  static constexpr int kSides = 6;
+  explicit HexPrism(const Vector3& extents);
+  Vector2 corners[kSides];
+  Vector2 normals[kSides];
+  float offsets[kSides];
+  float halfHeight;
+  float margin;
+};
+
+// The tile shape: Bullet's hull of the prism's twelve corners, which keeps the prism itself for
+// the tile contact (bullet_tile_contact.h). Tagged through Bullet's user index.
+class HexPrismShape final : public btConvexHullShape {
+ public:
+  static constexpr int kHexPrismTag = 0x6865;
+  explicit HexPrismShape(const Vector3& extents);
+  const HexPrism& prism() const { return prism_; }
+
+ private:
+  HexPrism prism_;
+};
+
 class ShapeCache {
  public:
   // The shape of that size; the cache owns it and hands the same one to every caller.

@@ -93,6 +93,7 @@ void BodiesOnlyWorld::calculateSimulationIslands() {
 }
 
 BulletWorld::BulletWorld(const BulletOptions& options) : tracker_(&BulletWorld::KeyOf), options_(options) {
+  if (options.tileContacts) tileContacts_.Register(dispatcher_, config_);
   world_.setGravity(ToBullet(Physics::gravity()));
   world_.setForceUpdateAllAabbs(false);  // static objects update their box only when moved
   broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);

@@ -17,6 +17,7 @@
 
 #include "platform/physics/bullet_backend.h"
 #include "platform/physics/bullet_shapes.h"
+#include "platform/physics/bullet_tile_contact.h"
 #include "platform/physics/contact_tracker.h"
 #include "platform/core/physics_world.h"
 #include "platform/physics/rigidbody.h"
@@ -129,6 +130,7 @@ class BulletWorld final : public PhysicsWorld {
   bool FileInLattice(ColliderRecord& record);
   void RaycastDown(RayQuery& query) const;
 
+  TileContacts tileContacts_;  // before the dispatcher, which uses it
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_{&config_};
   btDbvtBroadphase broadphase_;
