@@ -47,6 +47,12 @@ Autopilot::Autopilot(ScriptedInput& input, const Tunables& t, Vector2 screen)
       dragPixels_(t.Get(tunable::match::kAutopilotDragPixels)),
       bestFrom_(static_cast<size_t>(probes_) + 2, 0.0f) {
   for (int k = probes_; k >= 1; --k) bestFrom_[k] = bestFrom_[k + 1] + kUntouchedTile / static_cast<float>(k);
+  for (int i = 0; i < directions_; ++i) {
+    const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(directions_);
+    Vector3 heading(0.0f);
+    portable::SinCos(angle, heading.x, heading.z);
+    ring_.push_back({heading, Yaw(heading)});
+  }
 }
 
 void Autopilot::Steer() {
@@ -65,15 +71,14 @@ Vector3 Autopilot::ChooseHeading(const Vector3& feet, const Vector3& facing) con
   // the character's own capsule, which it then ignores; from above it would hit the capsule.
   const bool grounded = Physics::Raycast(feet, vec3::kDown, probeDepth_ - kProbeLift);
   const float depth = grounded ? probeDepth_ : fallDepth_;
+  const float facingYaw = Yaw(facing);
   Vector3 best = heading_;
-  float bestScore = Score(feet, facing, heading_, depth, -std::numeric_limits<float>::infinity());
-  for (int i = 0; i < directions_; ++i) {
-    const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(directions_);
-    const Vector3 heading(portable::Sin(angle), 0.0f, portable::Cos(angle));
-    const float score = Score(feet, facing, heading, depth, bestScore);
+  float bestScore = Score(feet, facingYaw, {heading_, Yaw(heading_)}, depth, -std::numeric_limits<float>::infinity());
+  for (const Heading& heading : ring_) {
+    const float score = Score(feet, facingYaw, heading, depth, bestScore);
     if (score > bestScore) {
       bestScore = score;
-      best = heading;
+      best = heading.direction;
     }
   }
   return best;
@@ -82,13 +87,12 @@ Vector3 Autopilot::ChooseHeading(const Vector3& feet, const Vector3& facing) con
 // The character turns by a fixed fraction of what is left each moment, so the angle still to
 // turn shrinks as exp(-turnRate × time) while it runs on at its pace: the arc is walked in short
 // steps and probed every `lookAhead_` units.
-float Autopilot::Score(const Vector3& feet, const Vector3& facing, const Vector3& heading, float depth,
-                       float toBeat) const {
-  float score = keepHeading_ * glm::dot(heading, heading_);
+float Autopilot::Score(const Vector3& feet, float facingYaw, const Heading& heading, float depth, float toBeat) const {
+  float score = keepHeading_ * glm::dot(heading.direction, heading_);
   auto hopeless = [&](int nextProbe) { return score + bestFrom_[nextProbe] + kBoundSlack <= toBeat; };
   if (hopeless(1)) return toBeat;
-  const float target = Yaw(heading);
-  const float start = AngleBetween(target, Yaw(facing));
+  const float target = heading.yaw;
+  const float start = AngleBetween(target, facingYaw);
   const int stepsPerProbe = std::max(1, static_cast<int>(std::lround(lookAhead_ / kArcStep)));
   const float step = lookAhead_ / static_cast<float>(stepsPerProbe);
   const float decay = portable::Exp(-turnRate_ * step / runSpeed_);
@@ -98,8 +102,9 @@ float Autopilot::Score(const Vector3& feet, const Vector3& facing, const Vector3
     if (hopeless(k)) return toBeat;
     for (int s = 0; s < stepsPerProbe; ++s) {
       left *= decay;
-      const float yaw = target + left;
-      point += Vector3(portable::Sin(yaw), 0.0f, portable::Cos(yaw)) * step;
+      Vector3 along(0.0f);
+      portable::SinCos(target + left, along.x, along.z);
+      point += along * step;
     }
     const float weight = 1.0f / static_cast<float>(k);
     RaycastHit hit;
@@ -112,7 +117,7 @@ float Autopilot::Score(const Vector3& feet, const Vector3& facing, const Vector3
     if (floor && floor->CompareTag("Ex")) score -= 1.5f * weight;  // already breaking
   }
   if (score + kBoundSlack <= toBeat) return toBeat;  // the wall probe can only take away
-  if (Physics::Raycast(feet + vec3::kUp * kChestHeight, heading, wallProbe_)) score -= 4.0f;
+  if (Physics::Raycast(feet + vec3::kUp * kChestHeight, heading.direction, wallProbe_)) score -= 4.0f;
   return score;
 }
 

@@ -24,9 +24,13 @@ class Autopilot {
   void Steer();
 
  private:
+  struct Heading {
+    Vector3 direction;
+    float yaw;  // its angle about the vertical, 0 along +z
+  };
   Vector3 ChooseHeading(const Vector3& feet, const Vector3& facing) const;
   // The heading's score, or at most `toBeat` once it is plain that it cannot score higher.
-  float Score(const Vector3& feet, const Vector3& facing, const Vector3& heading, float depth, float toBeat) const;
+  float Score(const Vector3& feet, float facingYaw, const Heading& heading, float depth, float toBeat) const;
   void Drag(const Vector3& heading);
   void LetGo();
 
@@ -43,5 +47,6 @@ class Autopilot {
   float runSpeed_;
   float dragPixels_;
   std::vector<float> bestFrom_;  // [k]: the most probes k.. can still add
+  std::vector<Heading> ring_;    // the headings weighed each frame
   Vector3 heading_{0.0f, 0.0f, 1.0f};
 };

@@ -22,6 +22,11 @@ TEST(PortableMathTest, FloatFormsAreExactlyRounded) {
     const long double lx = x;
     EXPECT_EQ(portable::Sin(x), static_cast<float>(std::sin(lx))) << x;
     EXPECT_EQ(portable::Cos(x), static_cast<float>(std::cos(lx))) << x;
+    float sine = 0.0f;
+    float cosine = 0.0f;
+    portable::SinCos(x, sine, cosine);
+    EXPECT_EQ(sine, portable::Sin(x)) << x;
+    EXPECT_EQ(cosine, portable::Cos(x)) << x;
     EXPECT_EQ(portable::Atan2(x, 3.0f), static_cast<float>(std::atan2(lx, 3.0L))) << x;
     EXPECT_EQ(portable::Atan2(-2.5f, x), static_cast<float>(std::atan2(-2.5L, lx))) << x;
   }

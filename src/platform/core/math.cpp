@@ -77,7 +77,10 @@ Quaternion Slerp(const Quaternion& from, const Quaternion& to, float t) {
 
 Quaternion AngleAxis(float degrees, const Vector3& axis) {
   const float half = glm::radians(degrees) * 0.5f;
-  return Quaternion(portable::Cos(half), glm::normalize(axis) * portable::Sin(half));
+  float sine = 0.0f;
+  float cosine = 0.0f;
+  portable::SinCos(half, sine, cosine);
+  return Quaternion(cosine, glm::normalize(axis) * sine);
 }
 
 Vector3 Lerp(const Vector3& a, const Vector3& b, float t) {

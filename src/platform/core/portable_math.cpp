@@ -37,8 +37,17 @@ double CosSeries(double r) {
 }
 
 // x = r + quadrant * pi/2 with |r| <= pi/4 (a little over, for large x).
+// std::round, without the call: the nearest whole number, halves away from zero. The fraction
+// a - t is exact for every double, so the comparison with one half is too.
+double Round(double v) {
+  const double a = std::fabs(v);
+  if (!(a < 4503599627370496.0)) return v;  // 2^52 and up: already whole (or NaN)
+  const double t = static_cast<double>(static_cast<long long>(a));
+  return std::copysign(a - t >= 0.5 ? t + 1.0 : t, v);
+}
+
 double Reduce(double x, long long& quadrant) {
-  const double k = std::round(x / kHalfPi);
+  const double k = Round(x / kHalfPi);
   quadrant = static_cast<long long>(k);
   return (x - k * kHalfPiHigh) - k * kHalfPiLow;
 }
@@ -78,6 +87,17 @@ double Cos(double x) {  // cos x = sin(x + pi/2)
   return SinOfReduced(r, q + 1);
 }
 
+void SinCos(double x, double& sine, double& cosine) {
+  if (!std::isfinite(x)) {
+    sine = cosine = kNaN;
+    return;
+  }
+  long long q = 0;
+  const double r = Reduce(x, q);
+  sine = SinOfReduced(r, q);
+  cosine = SinOfReduced(r, q + 1);
+}
+
 double Atan2(double y, double x) {
   if (std::isnan(x) || std::isnan(y)) return kNaN;
   if (y == 0.0) {
@@ -113,7 +133,7 @@ double Exp(double x) {
   if (std::isnan(x)) return kNaN;
   if (x > 709.8) return kInfinity;
   if (x < -745.2) return 0.0;
-  const double k = std::round(x / (kLn2High + kLn2Low));
+  const double k = Round(x / (kLn2High + kLn2Low));
   const double r = (x - k * kLn2High) - k * kLn2Low;  // |r| <= ln 2 / 2
   double sum = 1.0;
   for (int n = 22; n >= 1; --n) sum = 1.0 + sum * r / n;

@@ -8,6 +8,8 @@ namespace portable {
 
 double Sin(double x);
 double Cos(double x);
+// Both at once, the same bits as Sin and Cos.
+void SinCos(double x, double& sine, double& cosine);
 double Atan2(double y, double x);
 double Asin(double x);  // x clamped to [-1, 1]
 double Acos(double x);  // x clamped to [-1, 1]
@@ -17,6 +19,13 @@ double Pow(double base, double exponent);  // base >= 0 (what play needs)
 
 inline float Sin(float x) { return static_cast<float>(Sin(static_cast<double>(x))); }
 inline float Cos(float x) { return static_cast<float>(Cos(static_cast<double>(x))); }
+inline void SinCos(float x, float& sine, float& cosine) {
+  double s = 0.0;
+  double c = 0.0;
+  SinCos(static_cast<double>(x), s, c);
+  sine = static_cast<float>(s);
+  cosine = static_cast<float>(c);
+}
 inline float Atan2(float y, float x) { return static_cast<float>(Atan2(static_cast<double>(y), static_cast<double>(x))); }
 inline float Asin(float x) { return static_cast<float>(Asin(static_cast<double>(x))); }
 inline float Acos(float x) { return static_cast<float>(Acos(static_cast<double>(x))); }
