@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/audio/clip_synth.h"
+#include "platform/audio/mixer_library.h"
 #include "platform/audio/null_audio.h"
 #include "platform/audio/sdl_audio.h"
 #include "platform/core/engine.h"
@@ -207,5 +208,26 @@ TEST_F(SdlAudioTest, WithoutADeviceOpenFailsWithOneWarningAndSourcesStillWork) {
   audio->SetGlobalMute(true);  // harmless without a device
   audio->Close();
 }
+
+#ifndef __EMSCRIPTEN__  // the browser build links the mixer
+TEST(MixerLibraryTest, AMissingLibraryOrOneWithoutTheMixerIsRefusedWithItsName) {
+  struct Case {
+    const char* file;
+    std::string said;
+  };
+  const Case cases[] = {{"libcrumble-no-such-mixer.so.0", "cannot load libcrumble-no-such-mixer.so.0"},
+                        {"libSDL2-2.0.so.0", "libSDL2-2.0.so.0 has no Mix_OpenAudioDevice"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string error;
+    EXPECT_EQ(MixerLibrary::Load(c.file, error), nullptr);
+    EXPECT_NE(error.find(c.said), std::string::npos) << error;
+  }
+  std::string error;
+  const MixerLibrary* mixer = MixerLibrary::Get(error);
+  ASSERT_NE(mixer, nullptr) << error;
+  EXPECT_EQ(MixerLibrary::Get(error), mixer) << "loaded once";
+}
+#endif
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "platform/audio/sdl_audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "platform/audio/clip_synth.h"
+#include "platform/audio/mixer_library.h"
 #include "platform/core/log.h"
 
 namespace {
@@ -46,6 +46,7 @@ void SilenceAlsaMessages() {
 }  // namespace
 
 struct SdlAudio::Device {
+  const MixerLibrary& mix;
   std::map<std::string, Clip, std::less<>> clips;
   std::vector<ObjectId> owners;     // the AudioSource that holds each mixer channel
   std::set<std::string> warnedClips;  // unknown clip names, warned about once each
@@ -59,27 +60,33 @@ bool SdlAudio::isOpen() const { return device_ != nullptr; }
 
 bool SdlAudio::Open() {
   if (device_) return true;
+  std::string error;
+  const MixerLibrary* mix = MixerLibrary::Get(error);
+  if (!mix) {
+    Log::Write(LogLevel::Warning, Str("Audio: no sound mixer (", error, "); the game carries on silent"));
+    return false;
+  }
   SilenceAlsaMessages();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Write(LogLevel::Warning, Str("Audio: no sound device (", SDL_GetError(), "); the game carries on silent"));
     return false;
   }
   // No format changes allowed: SDL converts to the device, so the clips are made once, here.
-  if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kOutputChannels, 1024, nullptr, 0) != 0) {
-    Log::Write(LogLevel::Warning, Str("Audio: no sound device (", Mix_GetError(), "); the game carries on silent"));
+  if (mix->OpenAudioDevice(kRate, AUDIO_S16SYS, kOutputChannels, 1024, nullptr, 0) != 0) {
+    Log::Write(LogLevel::Warning, Str("Audio: no sound device (", SDL_GetError(), "); the game carries on silent"));
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  auto device = std::make_unique<Device>();
+  auto device = std::make_unique<Device>(Device{.mix = *mix});
   for (std::string_view name : kSynthesizedClips) {
     const std::vector<int16_t> mono = SynthesizeClip(name, kRate);
     Clip& clip = device->clips[std::string(name)];
     clip.pcm.reserve(mono.size() * kOutputChannels);
     for (int16_t s : mono) clip.pcm.insert(clip.pcm.end(), kOutputChannels, s);
-    clip.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clip.pcm.data()),
+    clip.chunk = mix->QuickLoadRaw(reinterpret_cast<Uint8*>(clip.pcm.data()),
                                    static_cast<Uint32>(clip.pcm.size() * sizeof(int16_t)));
   }
-  device->owners.resize(static_cast<size_t>(Mix_AllocateChannels(kFirstChannelCount)));
+  device->owners.resize(static_cast<size_t>(mix->AllocateChannels(kFirstChannelCount)));
   device_ = std::move(device);
   AudioBackend::SetActive(this);
   return true;
@@ -88,12 +95,13 @@ bool SdlAudio::Open() {
 void SdlAudio::Close() {
   if (!device_) return;
   if (&AudioBackend::active() == this) AudioBackend::SetActive(nullptr);
-  Mix_HaltChannel(-1);
+  const MixerLibrary& mix = device_->mix;
+  mix.HaltChannel(-1);
   for (auto& [name, clip] : device_->clips) {
-    if (clip.chunk) Mix_FreeChunk(clip.chunk);  // quick-loaded: the samples stay ours
+    if (clip.chunk) mix.FreeChunk(clip.chunk);  // quick-loaded: the samples stay ours
   }
   device_.reset();
-  Mix_CloseAudio();
+  mix.CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -112,14 +120,14 @@ void SdlAudio::RefreshVolumes() {
   if (!device_) return;
   for (size_t ch = 0; ch < device_->owners.size(); ++ch) {
     if (auto* source = dynamic_cast<AudioSource*>(ObjectRegistry::Resolve(device_->owners[ch]))) {
-      Mix_Volume(static_cast<int>(ch), VolumeFor(*source));
+      device_->mix.Volume(static_cast<int>(ch), VolumeFor(*source));
     }
   }
 }
 
 int SdlAudio::ChannelVolume(const AudioSource& source) const {
   const int ch = OwnedChannel(source);
-  return ch < 0 ? -1 : Mix_Volume(ch, -1);
+  return ch < 0 ? -1 : device_->mix.Volume(ch, -1);
 }
 
 int SdlAudio::OwnedChannel(const AudioSource& source) const {
@@ -145,7 +153,7 @@ int SdlAudio::ClaimChannel(AudioSource& source) {
       return -1;
     }
     const size_t first = owners.size();
-    owners.resize(static_cast<size_t>(Mix_AllocateChannels(static_cast<int>(grown))));
+    owners.resize(static_cast<size_t>(device_->mix.AllocateChannels(static_cast<int>(grown))));
     if (owners.size() <= first) return -1;
     free = owners.begin() + static_cast<std::ptrdiff_t>(first);
   }
@@ -168,28 +176,28 @@ void SdlAudio::Play(AudioSource& source) {
   if (ch < 0) return;
   const auto clip = device_->clips.find(source.clip()->name);
   if (clip == device_->clips.end() || !clip->second.chunk) {
-    Mix_HaltChannel(ch);  // playing a clip the device lacks: silence, not the previous clip
+    device_->mix.HaltChannel(ch);  // playing a clip the device lacks: silence, not the previous clip
     if (device_->warnedClips.insert(source.clip()->name).second) {
       Log::Write(LogLevel::Warning, Str("Audio: no clip named \"", source.clip()->name, "\"; it plays silent"));
     }
     return;
   }
-  Mix_Volume(ch, VolumeFor(source));
-  if (Mix_PlayChannel(ch, clip->second.chunk, source.loop() ? -1 : 0) < 0 &&
+  device_->mix.Volume(ch, VolumeFor(source));
+  if (device_->mix.PlayChannel(ch, clip->second.chunk, source.loop() ? -1 : 0) < 0 &&
       device_->warnedClips.insert(source.clip()->name).second) {
-    Log::Write(LogLevel::Warning, Str("Audio: cannot play \"", source.clip()->name, "\" (", Mix_GetError(), ")"));
+    Log::Write(LogLevel::Warning, Str("Audio: cannot play \"", source.clip()->name, "\" (", SDL_GetError(), ")"));
   }
 }
 
 void SdlAudio::Stop(AudioSource& source) {
-  if (const int ch = OwnedChannel(source); ch >= 0) Mix_HaltChannel(ch);
+  if (const int ch = OwnedChannel(source); ch >= 0) device_->mix.HaltChannel(ch);
 }
 
 void SdlAudio::SetMute(AudioSource& source, bool) {
-  if (const int ch = OwnedChannel(source); ch >= 0) Mix_Volume(ch, VolumeFor(source));
+  if (const int ch = OwnedChannel(source); ch >= 0) device_->mix.Volume(ch, VolumeFor(source));
 }
 
 bool SdlAudio::IsPlaying(const AudioSource& source) const {
   const int ch = OwnedChannel(source);
-  return ch >= 0 && Mix_Playing(ch) != 0;
+  return ch >= 0 && device_->mix.Playing(ch) != 0;
 }
