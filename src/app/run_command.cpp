@@ -327,6 +327,7 @@ int RunScript(const CommonOptions& options, const std::vector<std::string>& args
       std::fprintf(stderr, "crumble run: cannot draw the frames the script asks for: %s\n", error.c_str());
       return kExitFailure;
     }
+    view->renderer().SetCountingFocus(true);  // the dump tells how much of the player shows
   }
   if (o.persist) {
     if (const auto problem = OpenDataDir(options)) {

@@ -94,6 +94,7 @@ class GlRenderer final : public Renderer {
   }
   bool debugRays() const override { return debugRays_; }
   void SetMeasuring(bool on) override { measuring_ = on; }
+  void SetCountingFocus(bool on) override { countingFocus_ = on; }
   const RenderStats& stats() const override { return stats_; }
 
  private:
@@ -144,6 +145,7 @@ class GlRenderer final : public Renderer {
   RenderStats stats_;
   bool debugRays_ = false;
   bool measuring_ = false;
+  bool countingFocus_ = false;
   bool glErrorLogged_ = false;  // the first GL error of a frame is logged, once a run
 };
 
@@ -584,7 +586,9 @@ void GlRenderer::DrawScene(const RenderList& list, const CameraView& camera, con
       }
     }
   }
-  for (const DrawRange& range : focusRanges_) litUsed[range.features] = true;  // counted after the scene
+  if (countingFocus_) {
+    for (const DrawRange& range : focusRanges_) litUsed[range.features] = true;  // counted after the scene
+  }
   std::array<bool, shaders::kLitFeatureSets> tileUsed{};
   tileUsed[0] = tileSelection_.plain > 0;
   tileUsed[shaders::kSeeThrough] = tileSelection_.seeThrough > 0;
@@ -770,7 +774,7 @@ void GlRenderer::Render(const Engine& engine, const Vector2& size) {
     glDepthFunc(GL_LEQUAL);
     DrawScene(list, camera, lightViewProj, shadows, static_cast<float>(engine.time()));
     if (list.seeThrough) {
-      CountFocusPixels();
+      if (countingFocus_) CountFocusPixels();
       DrawFocusOutline(camera);
     }
     if (debugRays_) DrawDebugRays(camera);

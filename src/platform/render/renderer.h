@@ -17,7 +17,8 @@ struct RenderStats {
   size_t drawn = 0;        // of those, the ones in the camera's view (the rest are culled)
   double renderMs = 0.0;   // time of the last Render, GPU work included when measuring
   // Pixels of the last frame where the camera's focus is the nearest surface (counted by
-  // drawing it again against the frame's depth); -1 when the camera has no focus.
+  // drawing it again against the frame's depth); -1 when the camera has no focus or the count
+  // is off.
   long focusPixels = -1;
 };
 
@@ -34,6 +35,9 @@ class Renderer {
   virtual bool debugRays() const = 0;
   // Waits for the GPU at the end of each frame so renderMs holds the whole cost.
   virtual void SetMeasuring(bool on) = 0;
+  // Counts focusPixels each frame while on (off at first): the count waits for the frame drawn
+  // so far, in the middle of the frame.
+  virtual void SetCountingFocus(bool on) = 0;
   virtual const RenderStats& stats() const = 0;
 };
 

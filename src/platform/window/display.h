@@ -65,6 +65,7 @@ class NullDisplay final : public Display {
     void SetDebugRays(bool on) override { debugRays_ = on; }
     bool debugRays() const override { return debugRays_; }
     void SetMeasuring(bool) override {}
+    void SetCountingFocus(bool) override {}
     const RenderStats& stats() const override { return stats_; }
 
    private:
