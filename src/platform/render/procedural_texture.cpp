@@ -5,6 +5,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/parallel.h"
+
 namespace {
 using glm::vec2;
 using glm::vec4;
@@ -167,31 +169,35 @@ std::vector<uint8_t> PaintTexture(const std::string& name, int size) {
   const bool checks = Contains(name, "check");
   if (!face && !stripes && !spots && !checks) return pixels;
   const FaceStyle style = FaceStyleOf(face ? name.substr(5) : name);
-  Canvas canvas(1.0f / static_cast<float>(size));
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      const vec2 p((x + 0.5f) / size, (y + 0.5f) / size);
-      canvas.Reset();
-      if (face) {
-        canvas.SetHaloPass(true);
-        PaintFace(canvas, p, style);
-        canvas.SetHaloPass(false);
-        PaintFace(canvas, p, style);
-      } else {
-        canvas.Fill(-1.0f, kWhite);
-        const vec2 cell = glm::floor(p * 6.0f);
-        const float grey = stripes  ? (std::fmod(p.y * 8.0f, 1.0f) < 0.35f ? 1.0f : 0.0f)
-                           : checks ? std::fmod(cell.x + cell.y, 2.0f)
-                                    : (glm::length(glm::fract(p * 5.0f) - 0.5f) < 0.2f ? 1.0f : 0.0f);
-        canvas.Fill(-grey, vec4(0.55f, 0.55f, 0.55f, grey));
+  // Each pixel is its own: bands of rows are painted side by side.
+  const int bands = std::clamp(size / 64, 1, 4);
+  RunParts(bands, [&](int band) {
+    Canvas canvas(1.0f / static_cast<float>(size));
+    for (int y = PartStart(size, bands, band); y < PartStart(size, bands, band + 1); ++y) {
+      for (int x = 0; x < size; ++x) {
+        const vec2 p((x + 0.5f) / size, (y + 0.5f) / size);
+        canvas.Reset();
+        if (face) {
+          canvas.SetHaloPass(true);
+          PaintFace(canvas, p, style);
+          canvas.SetHaloPass(false);
+          PaintFace(canvas, p, style);
+        } else {
+          canvas.Fill(-1.0f, kWhite);
+          const vec2 cell = glm::floor(p * 6.0f);
+          const float grey = stripes  ? (std::fmod(p.y * 8.0f, 1.0f) < 0.35f ? 1.0f : 0.0f)
+                             : checks ? std::fmod(cell.x + cell.y, 2.0f)
+                                      : (glm::length(glm::fract(p * 5.0f) - 0.5f) < 0.2f ? 1.0f : 0.0f);
+          canvas.Fill(-grey, vec4(0.55f, 0.55f, 0.55f, grey));
+        }
+        const vec4 c = canvas.color();
+        uint8_t* px = &pixels[(static_cast<size_t>(y) * size + x) * 4];
+        px[0] = Byte(c.x);
+        px[1] = Byte(c.y);
+        px[2] = Byte(c.z);
+        px[3] = Byte(c.w);
       }
-      const vec4 c = canvas.color();
-      uint8_t* px = &pixels[(static_cast<size_t>(y) * size + x) * 4];
-      px[0] = Byte(c.x);
-      px[1] = Byte(c.y);
-      px[2] = Byte(c.z);
-      px[3] = Byte(c.w);
     }
-  }
+  });
   return pixels;
 }
