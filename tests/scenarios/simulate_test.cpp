@@ -189,4 +189,16 @@ TEST(SimulateArgumentsTest, AMatchThatRunsOverTheLimitIsReportedAndTheRunFails) 
   }
 }
 
+#ifndef __EMSCRIPTEN__
+// SDL and its sound mixer bring some fifty shared libraries; a headless run starts without them
+// (the dynamic loader names every file it loads).
+TEST(SimulateStartTest, AHeadlessRunLoadsNeitherSdlNorItsMixer) {
+  const RunResult run = RunShell("LD_DEBUG=files " + std::string(CRUMBLE_BINARY) +
+                                 " simulate --log-level error --matches 1 --level 0 --seed 1");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_NE(run.err.find("file=libc.so.6"), std::string::npos) << "the loader said nothing";
+  EXPECT_EQ(run.err.find("file=libSDL2"), std::string::npos);
+}
+#endif
+
 }  // namespace

@@ -29,7 +29,7 @@ std::unique_ptr<MixerLibrary> MixerLibrary::Load(const char*, std::string&) {
 }
 #else
 std::unique_ptr<MixerLibrary> MixerLibrary::Load(const char* file, std::string& error) {
-  // Its own symbols stay local; SDL2, which it needs, is already loaded with the game.
+  // Its own symbols stay local; the SDL2 it needs is the copy the game has loaded.
   void* handle = dlopen(file, RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
     const char* why = dlerror();
