@@ -62,7 +62,10 @@ expect_refused() {  # FILE PATTERN
 }
 head -n $((lines - 1)) "$rec" >"$data/cut.jsonl"
 expect_refused "$data/cut.jsonl" "cut.jsonl:$lines: the recording ends without its end line"
-head -c $(( $(stat -c %s "$rec") / 2 )) "$rec" >"$data/half.jsonl"
+# Half the file, cut through a line: a cut just after a line's end would leave whole lines.
+half=$(( $(stat -c %s "$rec") / 2 ))
+[ "$(tail -c +"$half" "$rec" | head -c 1 | od -An -tx1 | tr -d ' ')" = 0a ] && half=$((half - 1))
+head -c "$half" "$rec" >"$data/half.jsonl"
 expect_refused "$data/half.jsonl" "half.jsonl:[0-9]*: not valid JSON"
 sed '5s/"stick":\[[^]]*\]/"stick":"soon"/' "$rec" >"$data/edited.jsonl"
 expect_refused "$data/edited.jsonl" "edited.jsonl:5: stick is not a pair of numbers"
