@@ -30,7 +30,7 @@ std::string FrameText(float deltaTime) {
 }  // namespace
 
 void FPSDisplay::Update() {
-  const float frame = Time::unscaledDeltaTime();
+  const float frame = Time::drawnDeltaTime();  // the game's own frames are fixed ticks
   if (!std::isfinite(frame)) return;  // one bad reading must not poison the average for good
   deltaTime += (frame - deltaTime) * kSmoothing;
 }

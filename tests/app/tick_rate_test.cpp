@@ -92,6 +92,9 @@ struct Played {
 Played PlayAt(const Recording& recording, double drawnPerSecond) {
   PrefsStore::Install(nullptr);  // a fresh store each time, as a replay has
   GameSession session(GameSessionOptions{.seed = kSeed});
+  // The poses a window draws between ticks are kept as a window keeps them, but at 60 Hz: the
+  // game must not move for keeping them.
+  session.engine().KeepDrawnPoses(drawnPerSecond != 60.0);
   PauseMenu menu;
   size_t next = 0;
   WindowLoopOptions options{.menu = &menu};

@@ -1,6 +1,7 @@
-// The page's program: the game in the browser's canvas. The browser calls each frame (its
-// animation frames); the session lives as long as the page. The saves were read from the
-// browser's storage (page_saves.js) before this starts.
+// The page's program: the game in the browser's canvas. The browser calls each drawn frame (its
+// animation frames, at the display's rate) and the window loop runs the game's fixed ticks due
+// by then, as the desktop window does; the session lives as long as the page. The saves were
+// read from the browser's storage (page_saves.js) before this starts.
 #include <emscripten.h>
 
 #include <cstdio>

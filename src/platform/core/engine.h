@@ -5,6 +5,7 @@
 // One frame (Frame) runs these phases, in order: time, input, start hooks, fixed steps with
 // contact events, frame ticks, routines, and the end of frame (destruction, pending scene load).
 // Drawing is no phase of the engine's: the window loop calls Frame and then draws.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -89,9 +90,22 @@ class Engine {
   void SendMouseDown(GameObject* object);
   void DrawGUI();
 
+  // --- Drawing between frames ---
+  // While on, transforms keep the pose they had before the frame that moved them, so that a
+  // window drawing between two frames can place them between the two (Transform::DrawnPose).
+  void KeepDrawnPoses(bool on) { keepsDrawnPoses_ = on; }
+  bool keepsDrawnPoses() const { return keepsDrawnPoses_; }
+  // How far the drawing is from the last frame but one (0) to the last (1, the default).
+  void SetDrawnBlend(float blend) { drawnBlend_ = blend >= 0.0f ? std::min(blend, 1.0f) : 0.0f; }
+  float drawnBlend() const { return drawnBlend_; }
+
   // --- Time ---
   float deltaTime() const { return inFixedStep_ ? options_.fixedDeltaTime * timeScale_ : deltaTime_; }
   float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+  // The real time between the window's last two drawn frames (what a frame-time overlay shows);
+  // the frame's own time where no window draws.
+  float drawnDeltaTime() const { return drawnDeltaTime_.value_or(unscaledDeltaTime_); }
+  void SetDrawnDeltaTime(std::optional<float> seconds) { drawnDeltaTime_ = seconds; }
   float timeScale() const { return timeScale_; }
   void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
   double time() const { return time_; }
@@ -187,6 +201,9 @@ class Engine {
   bool inFixedStep_ = false;
   uint64_t frameCount_ = 0;
   int targetFrameRate_ = -1;
+  bool keepsDrawnPoses_ = false;
+  float drawnBlend_ = 1.0f;
+  std::optional<float> drawnDeltaTime_;
 
   Random random_;
   std::unique_ptr<PhysicsWorld> physics_;
@@ -197,6 +214,7 @@ class Engine {
 struct Time {
   static float deltaTime() { return Engine::current().deltaTime(); }
   static float unscaledDeltaTime() { return Engine::current().unscaledDeltaTime(); }
+  static float drawnDeltaTime() { return Engine::current().drawnDeltaTime(); }
   static float timeScale() { return Engine::current().timeScale(); }
   static void SetTimeScale(float s) { Engine::current().SetTimeScale(s); }
   static float time() { return static_cast<float>(Engine::current().time()); }

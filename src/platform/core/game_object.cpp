@@ -61,6 +61,7 @@ bool GameObject::IsChildOf(const GameObject* ancestor) const {
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   if (parent == parent_ || parent == this || (parent && parent->IsChildOf(this))) return;
+  transform_.KeepDrawnPose();  // the pose under the parent it leaves
   const Vector3 worldPos = transform_.position();
   const Quaternion worldRot = transform_.rotation();
   const bool wasActive = activeInHierarchy();

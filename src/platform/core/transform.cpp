@@ -1,18 +1,51 @@
 #include "platform/core/transform.h"
 
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 
+Transform::Transform(GameObject* owner) : owner_(owner), keptFrame_(owner->engine_->frameCount()) {}
+
+void Transform::KeepDrawnPose() {
+  const Engine& engine = *owner_->engine_;
+  if (engine.keepsDrawnPoses()) KeepSubtreePose(engine.frameCount());
+}
+
+// An object kept in this frame has its subtree kept too: whatever moved it walked below it.
+void Transform::KeepSubtreePose(uint64_t frame) {
+  if (keptFrame_ == frame) return;
+  UpdateCache();
+  kept_ = {worldPosition_, worldRotation_, worldScale_};
+  keptFrame_ = frame;
+  keptBeforeIt_ = true;
+  for (const auto& child : owner_->children()) child->transform_.KeepSubtreePose(frame);
+}
+
+WorldPose Transform::DrawnPose() const {
+  UpdateCache();
+  const WorldPose now{worldPosition_, worldRotation_, worldScale_};
+  const Engine& engine = *owner_->engine_;
+  const float blend = engine.drawnBlend();
+  if (!keptBeforeIt_ || keptFrame_ != engine.frameCount() || blend >= 1.0f) return now;
+  // Turns between two frames are small: a normalised straight blend is as good as a slerp.
+  const Quaternion to = glm::dot(kept_.rotation, now.rotation) < 0.0f ? -now.rotation : now.rotation;
+  return {glm::mix(kept_.position, now.position, blend), glm::normalize(glm::mix(kept_.rotation, to, blend)),
+          glm::mix(kept_.scale, now.scale, blend)};
+}
+
 void Transform::SetLocalPosition(const Vector3& p) {
+  KeepDrawnPose();
   localPosition_ = p;
   Changed(true);
 }
 
 void Transform::SetLocalRotation(const Quaternion& r) {
+  KeepDrawnPose();
   localRotation_ = glm::normalize(r);
   Changed(true);
 }
 
 void Transform::SetLocalScale(const Vector3& s) {
+  KeepDrawnPose();
   localScale_ = s;
   Changed(true);
 }
@@ -76,6 +109,7 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& r) { 
 void Transform::SetWorldPoseFromSimulation(const Vector3& p, const Quaternion& r) { WriteWorldPose(p, r, false); }
 
 void Transform::WriteWorldPose(const Vector3& p, const Quaternion& r, bool notifySelf) {
+  KeepDrawnPose();
   const GameObject* parent = owner_->parent();
   if (!parent) {
     localPosition_ = p;

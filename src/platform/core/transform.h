@@ -2,15 +2,27 @@
 // Position, rotation and scale of a game object, local to its parent, with world getters and
 // setters. Every write tells the object's subtree, so colliders that follow their transform
 // (sinking tiles) and cached world poses stay in step.
+//
+// While the engine keeps drawn poses (a window drawing between its frames), the first write in a
+// frame to an object or to any object above it keeps the world pose it had before, and
+// DrawnPose places it between the two. Only what moves pays for that.
+#include <cstdint>
+
 #include "platform/core/math.h"
 
 class GameObject;
 
 enum class Space { Self, World };
 
+struct WorldPose {
+  Vector3 position;
+  Quaternion rotation;
+  Vector3 scale;
+};
+
 class Transform {
  public:
-  explicit Transform(GameObject* owner) : owner_(owner) {}
+  explicit Transform(GameObject* owner);
 
   GameObject* gameObject() const { return owner_; }
 
@@ -46,12 +58,20 @@ class Transform {
 
   Vector3 TransformPoint(const Vector3& local) const;
 
+  // The world pose to draw: between the one before the engine's last frame and the one now, by
+  // the engine's drawing blend; the pose now when it did not move in that frame, was made in it,
+  // or drawn poses are not kept.
+  WorldPose DrawnPose() const;
+
   // Writes the world pose without telling this object's own components (physics writing back
   // a simulated body); children are told as usual.
   void SetWorldPoseFromSimulation(const Vector3& p, const Quaternion& r);
 
  private:
   friend class GameObject;
+  // Before a write: keeps the pose to draw from for this object and everything under it.
+  void KeepDrawnPose();
+  void KeepSubtreePose(uint64_t frame);
   void WriteWorldPose(const Vector3& p, const Quaternion& r, bool notifySelf);
   void Changed(bool notifySelf);
   void InvalidateCache() const;
@@ -66,4 +86,8 @@ class Transform {
   mutable Vector3 worldPosition_{0.0f};
   mutable Quaternion worldRotation_{kIdentityRotation};
   mutable Vector3 worldScale_{1.0f};
+
+  uint64_t keptFrame_;        // the engine frame the kept pose is from the start of
+  bool keptBeforeIt_ = false;  // false: the object was made in that frame, no pose was kept
+  WorldPose kept_{};
 };

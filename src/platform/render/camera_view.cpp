@@ -31,11 +31,20 @@ CameraView::CameraView(const Vector3& position, const Quaternion& rotation, floa
   projection_ = glm::perspective(glm::radians(fov), screen_.x / screen_.y, nearZ, farZ);
 }
 
-CameraView CameraView::Of(const Camera& camera, const Vector2& screen) {
-  const Transform& t = camera.transform();
+namespace {
+CameraView ViewAt(const Camera& camera, const Vector3& position, const Quaternion& rotation, const Vector2& screen) {
   const float aspect = screen.y > 0.0f ? screen.x / screen.y : 1.0f;
-  return CameraView(t.position(), t.rotation(), camera.FieldOfViewAt(aspect), camera.nearClip, camera.farClip,
-                    screen);
+  return CameraView(position, rotation, camera.FieldOfViewAt(aspect), camera.nearClip, camera.farClip, screen);
+}
+}  // namespace
+
+CameraView CameraView::Of(const Camera& camera, const Vector2& screen) {
+  return ViewAt(camera, camera.transform().position(), camera.transform().rotation(), screen);
+}
+
+CameraView CameraView::DrawnOf(const Camera& camera, const Vector2& screen) {
+  const WorldPose pose = camera.transform().DrawnPose();
+  return ViewAt(camera, pose.position, pose.rotation, screen);
 }
 
 std::optional<Vector2> CameraView::WorldToScreen(const Vector3& world) const {

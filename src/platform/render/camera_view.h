@@ -23,6 +23,8 @@ class CameraView {
              float farClip, const Vector2& screen);
   // The view of `camera` on a screen of `screen` pixels.
   static CameraView Of(const Camera& camera, const Vector2& screen);
+  // The same where the window draws it, between the engine's last two frames (Transform::DrawnPose).
+  static CameraView DrawnOf(const Camera& camera, const Vector2& screen);
 
   const glm::mat4& view() const { return view_; }
   const glm::mat4& projection() const { return projection_; }

@@ -47,7 +47,11 @@ const Animator* AnimatorAbove(const GameObject& object) {
   return nullptr;
 }
 
-glm::mat4 WorldMatrix(const Transform& t) { return PoseMatrix(t.position(), t.rotation(), t.lossyScale()); }
+// Where the window draws it: between the engine's last two frames.
+glm::mat4 WorldMatrix(const Transform& t) {
+  const WorldPose pose = t.DrawnPose();
+  return PoseMatrix(pose.position, pose.rotation, pose.scale);
+}
 
 class Collector {
  public:
@@ -72,7 +76,7 @@ class Collector {
   RenderList Finish() {
     RenderList list;
     if (camera_) {
-      list.camera = CameraView::Of(*camera_, screen_);
+      list.camera = CameraView::DrawnOf(*camera_, screen_);
       list.background = camera_->background;
       list.seeThrough = SeeThrough::Of(*camera_);
       if (list.seeThrough) CollectFocus(*camera_->focus.get(), list.focus);

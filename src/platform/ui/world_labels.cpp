@@ -59,7 +59,7 @@ WorldLabels LayOutWorldLabels(const Engine& engine, const Vector2& screen, const
   WorldLabels out;
   Camera* camera = Camera::main();
   if (!camera) return out;
-  const CameraView view = CameraView::Of(*camera, screen);
+  const CameraView view = CameraView::DrawnOf(*camera, screen);  // where the window draws it
   const float scale = UIRect::Scale(screen);
   // Labels keep clear of every panel, button and line of the UI; a marker only of panels and
   // buttons, so the countdown's big letters never hide which animal is the player's.
@@ -78,7 +78,7 @@ WorldLabels LayOutWorldLabels(const Engine& engine, const Vector2& screen, const
     const bool hasText = text && text->enabled() && !text->text.empty();
     const bool hasMarker = marker && marker->enabled();
     if (!hasText && !hasMarker) continue;
-    const Vector3 at = object.transform().position();
+    const Vector3 at = object.transform().DrawnPose().position;
     const std::optional<Vector2> pixel = view.WorldToScreen(at);
     const std::optional<Vector2> above = view.WorldToScreen(at + vec3::kUp);
     if (!pixel || !above) continue;

@@ -88,6 +88,7 @@ class WindowLoop {
   // The window's side: its input, the sound device and the vsync it was opened with.
   void Open(bool vsync) {
     engine_.SetInputSource(&input_);
+    engine_.KeepDrawnPoses(true);
     audio_.Open();
     ApplyVolumes();
     vsync_ = vsync;
@@ -116,9 +117,12 @@ class WindowLoop {
   bool Step(int frame) { return (options_.maxFrames <= 0 || frame < options_.maxFrames) && Frame(frame); }
 
   ~WindowLoop() {
+    engine_.SetDrawnBlend(1.0f);
+    engine_.SetDrawnDeltaTime(std::nullopt);
     if (!opened_) return;
     audio_.Close();
     engine_.SetInputSource(nullptr);
+    engine_.KeepDrawnPoses(false);
   }
 
  private:
@@ -128,13 +132,16 @@ class WindowLoop {
     const Clock::time_point start = Clock::now();
     const double now = clock_();
     if (!ReadWindow()) return false;
-    const int due = ticks_.Advance(frame == 0 ? 0.0 : now - lastClock_);
+    const double drawnSeconds = frame == 0 ? 0.0 : now - lastClock_;
+    const int due = ticks_.Advance(drawnSeconds);
     lastClock_ = now;
+    if (frame > 0) engine_.SetDrawnDeltaTime(static_cast<float>(drawnSeconds));
     for (int i = 0; i < due; ++i) {
       if (!Tick()) return false;
     }
     report_.frames = frame + 1;
     FollowWindowSize();
+    engine_.SetDrawnBlend(ticks_.blend());
     engine_.DrawGUI();
     Draw();
     SaveScreenshot();
