@@ -98,13 +98,7 @@ Played PlayAt(const Recording& recording, double drawnPerSecond) {
   PauseMenu menu;
   size_t next = 0;
   WindowLoopOptions options{.menu = &menu};
-  options.playFrame = [&](WindowFrameInput& frame, ScriptedInput& input) {
-    if (next >= recording.ticks.size()) return false;
-    frame = recording.ticks[next].window;
-    input.Restore(recording.ticks[next].input);
-    ++next;
-    return true;
-  };
+  options.playFrame = PlayTicks(recording, next);
   options.clock = [drawn = 0, drawnPerSecond]() mutable { return drawn++ / drawnPerSecond; };
   WindowLoopReport report;
   std::string error;

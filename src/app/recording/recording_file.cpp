@@ -231,6 +231,16 @@ RecordingHeader ReadHeader(const json& h) {
 }
 }  // namespace
 
+std::function<bool(WindowFrameInput&, ScriptedInput&)> PlayTicks(const Recording& recording, size_t& next) {
+  return [&recording, &next](WindowFrameInput& frame, ScriptedInput& input) {
+    if (next >= recording.ticks.size()) return false;
+    frame = recording.ticks[next].window;
+    input.Restore(recording.ticks[next].input);
+    ++next;
+    return true;
+  };
+}
+
 std::string BuildFingerprint() {
   Fingerprint print;
   print.AddFile("/proc/self/exe");

@@ -8,6 +8,7 @@
 // executable and the assets.
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -38,6 +39,10 @@ struct Recording {
   std::vector<RecordedTick> ticks;
   nlohmann::json end;  // the end state (see EndState)
 };
+
+// A window loop's `playFrame` that gives it the recording's ticks in order from tick `next`,
+// counting them there, then ends the run. The recording and `next` must outlive the loop.
+std::function<bool(WindowFrameInput&, ScriptedInput&)> PlayTicks(const Recording& recording, size_t& next);
 
 // 16 hex digits naming this build: the executable's bytes and every asset file.
 std::string BuildFingerprint();

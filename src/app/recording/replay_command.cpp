@@ -71,13 +71,7 @@ int RunReplay(const CommonOptions& options, const std::vector<std::string>& args
     SteerHint hint(loop.settings.steeredMatches, GameSession::matchPhase);
     loop.menu = &pauseMenu;
     loop.hint = &hint;
-    loop.playFrame = [&](WindowFrameInput& frame, ScriptedInput& input) {
-      if (next >= recording.ticks.size()) return false;
-      frame = recording.ticks[next].window;
-      input.Restore(recording.ticks[next].input);
-      ++next;
-      return true;
-    };
+    loop.playFrame = PlayTicks(recording, next);
     if (window) {
       const Vector2 size = recording.ticks.empty() ? Vector2(1280.0f, 720.0f) : recording.ticks[0].window.size;
       const WindowOptions windowOptions{.title = "crumble replay", .width = static_cast<int>(size.x),
