@@ -25,6 +25,14 @@ namespace {
   "  return true;\n"                                                                      \
   "}\n"                                                                                   \
   "mat4 Model() { return mat4(iModel0, iModel1, iModel2, iModel3); }\n"
+// What both lit vertex programs (instanced shapes, merged tiles) hand the lit fragment program.
+#define LIT_OUTPUTS          \
+  "out vec3 vWorld;\n"       \
+  "out vec3 vShadowAt;\n"    \
+  "out vec3 vNormal;\n"      \
+  "out vec2 vUv;\n"          \
+  "flat out vec4 vColor;\n"  \
+  "flat out vec2 vLayerFlags;\n"
 }  // namespace
 
 const char* const kLitVertexBody = SHAPE_PULL R"(
@@ -35,13 +43,7 @@ uniform vec3 uOutlineEye;
 uniform float uOutlineWidth;
 uniform float uOutlinePush;
 #endif
-out vec3 vWorld;
-out vec3 vShadowAt;
-out vec3 vNormal;
-out vec2 vUv;
-flat out vec4 vColor;
-flat out vec2 vLayerFlags;
-void main() {
+)" LIT_OUTPUTS R"(void main() {
   vec3 p; vec3 n; vec2 uv;
   bool live = PullVertex(OwnShape(), p, n, uv);
   mat4 model = Model();
@@ -186,13 +188,7 @@ layout(location = 3) in vec4 aColor;
 layout(location = 4) in vec2 aLayerFlags;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
-out vec3 vWorld;
-out vec3 vShadowAt;
-out vec3 vNormal;
-out vec2 vUv;
-flat out vec4 vColor;
-flat out vec2 vLayerFlags;
-void main() {
+)" LIT_OUTPUTS R"(void main() {
   vec4 world = vec4(aPosition, 1.0);
   vWorld = aPosition;
   vShadowAt = (uLightViewProj * world).xyz * 0.5 + 0.5;
