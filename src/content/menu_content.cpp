@@ -341,13 +341,15 @@ void BuildMenu(Engine& engine, const SceneUi& ui, GameObject* mainCamera) {
   GameObject* stage = engine.CreateGameObject("ShopStage");
   stage->transform().SetPosition(kStage);
   stage->transform().SetEulerAngles({0.0f, -90.0f, 0.0f});  // its forward (+z) points along world -x
-  StageBlock(engine, "Backdrop", stage, MeshKind::Box, {0, 4, 14}, {80, 30, 0.5f}, Color(0.22f, 0.16f, 0.42f, 1.0f));
   GameObject* camObject = engine.CreateGameObject(SceneName::ShopCamera, stage);
   camObject->transform().SetLocalPosition({0.0f, 1.6f, 0.0f});
   auto* shopCamera = camObject->AddComponent<Camera>();
   shopCamera->fieldOfView = 40.0f;
   shopCamera->depth = 1;
   shopCamera->background = Color(0.22f, 0.16f, 0.42f, 1.0f);
+  // Behind the stage one flat purple (the shade a lit wall of the background's colour took), not
+  // the sky: the software GL then has no full-screen surface to shade.
+  shopCamera->flatBackground = Color(33.0f / 255.0f, 21.0f / 255.0f, 56.0f / 255.0f, 1.0f);
   camObject->SetActive(false);
   menu->cam = camObject;
 

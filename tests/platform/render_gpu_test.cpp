@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 #include "platform/render/camera_view.h"
 #include "platform/render/mesh_renderer.h"
@@ -37,6 +39,51 @@ TEST_F(RenderGpuTest, AClippedObjectIsDrawnOnlyInsideItsRectangle) {
   }
   EXPECT_EQ(inside, kSize * kSize / 4);
   EXPECT_EQ(outside, 0);
+}
+
+// A flat background replaces the sky pixel for pixel (a blended surface shows it through too),
+// while the sky's colour still tints what the light shines on.
+TEST_F(RenderGpuTest, AFlatBackgroundStandsInForTheSkyAndLeavesTheLightAlone) {
+  Add(MeshKind::Box, Vector3(0, 0, 5), Color(1, 0, 0, 1), Vector3(1.5f));
+  GameObject* glass = Add(MeshKind::Box, Vector3(1.2f, 1.2f, 4), Color(0, 1, 0, 0.5f), Vector3(1.0f));
+  Material& m = glass->GetComponent<MeshRenderer>()->material();
+  m.SetInt("_SrcBlend", 5);
+  m.SetInt("_DstBlend", 10);
+  m.SetInt("_ZWrite", 0);
+  m.EnableKeyword("_ALPHABLEND_ON");
+  m.SetRenderQueue(3000);
+  const auto withSky = Render();
+  camera_->flatBackground = Color(0.2f, 0.6f, 0.4f, 1.0f);
+  const auto flat = Render();
+  camera_->flatBackground.reset();
+
+  const Rgb flatColour{51, 153, 102};
+  for (const auto& [x, y] : {std::pair{0, 0}, {kSize - 1, 0}, {0, kSize - 1}, {kSize - 1, kSize - 1}}) {
+    const Rgb got = At(flat, x, y);
+    EXPECT_EQ(std::tie(got.r, got.g, got.b), std::tie(flatColour.r, flatColour.g, flatColour.b)) << x << "," << y;
+    const Rgb sky = At(withSky, x, y);
+    EXPECT_NE(std::tie(sky.r, sky.g, sky.b), std::tie(flatColour.r, flatColour.g, flatColour.b)) << x << "," << y;
+  }
+  const Rgb lit = At(flat, kSize / 2, kSize / 2), litUnderSky = At(withSky, kSize / 2, kSize / 2);
+  ASSERT_TRUE(Reddish(lit));
+  EXPECT_EQ(std::tie(lit.r, lit.g, lit.b), std::tie(litUnderSky.r, litUnderSky.g, litUnderSky.b));
+  // Where the glass overhangs the background, half of what is behind it shows through: the
+  // flat colour in place of the sky.
+  glass->SetActive(false);
+  const auto skyAlone = Render();
+  int overhang = 0;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const Rgb f = At(flat, x, y), s = At(withSky, x, y), behind = At(skyAlone, x, y);
+      if (std::tie(f.r, f.g, f.b) == std::tie(flatColour.r, flatColour.g, flatColour.b) ||
+          std::tie(f.r, f.g, f.b) == std::tie(s.r, s.g, s.b))
+        continue;
+      ++overhang;
+      EXPECT_NEAR(f.r - s.r, (flatColour.r - behind.r) / 2.0, 2.0) << x << "," << y;
+      EXPECT_NEAR(f.b - s.b, (flatColour.b - behind.b) / 2.0, 2.0) << x << "," << y;
+    }
+  }
+  EXPECT_GT(overhang, 20);
 }
 
 TEST_F(RenderGpuTest, TheFourBlendSetUpsActAsTheirFactorsSay) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 
@@ -14,7 +16,10 @@ class Camera final : public Component {
   float FieldOfViewAt(float aspect) const;
   float nearClip = 0.1f;
   float farClip = 500.0f;
-  Color background{0.45f, 0.70f, 0.95f, 1.0f};
+  Color background{0.45f, 0.70f, 0.95f, 1.0f};  // the sky's colour, which also tints the ambient light
+  // Set: the view behind everything is this one colour instead of the sky (cleared to it, no sky
+  // shaded), and `background` still tints the light.
+  std::optional<Color> flatBackground;
   int depth = 0;  // the highest active camera draws the view
   // The object this camera keeps in sight: see-through surfaces between the two are drawn with
   // holes (see_through.h), and the renderer counts the pixels of it that show.

@@ -611,7 +611,7 @@ void GlRenderer::DrawScene(const RenderList& list, const CameraView& camera, con
 
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // the view mirrors z (see camera_view.h)
-  bool skyDrawn = false;
+  bool skyDrawn = list.flatBackground.has_value();  // the clear's colour stands for it
   for (size_t i = 0; i < list.batches.size(); ++i) {
     const Batch& b = list.batches[i];
     const BlendState& s = b.blend;
@@ -751,7 +751,7 @@ void GlRenderer::Render(const Engine& engine, const Vector2& size) {
   stats_.instances = list.instanceCount();
   UpdateTextures();
 
-  const Color bg = list.background;
+  const Color bg = list.flatBackground.value_or(list.background);
   glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
   glClearColor(bg.x, bg.y, bg.z, 1.0f);
   glDepthMask(GL_TRUE);

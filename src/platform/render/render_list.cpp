@@ -78,6 +78,7 @@ class Collector {
     if (camera_) {
       list.camera = CameraView::DrawnOf(*camera_, screen_);
       list.background = camera_->background;
+      list.flatBackground = camera_->flatBackground;
       list.seeThrough = SeeThrough::Of(*camera_);
       if (list.seeThrough) CollectFocus(*camera_->focus.get(), list.focus);
     }

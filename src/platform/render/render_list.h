@@ -66,6 +66,7 @@ struct SceneLight {
 struct RenderList {
   std::optional<CameraView> camera;  // none: no active camera, only the background is drawn
   Color background{0.45f, 0.7f, 0.95f, 1.0f};
+  std::optional<Color> flatBackground;  // drawn instead of the sky (Camera::flatBackground)
   SceneLight light;
   std::vector<Batch> batches;
   // The camera's focus: its space to see through, and its instances again (they are in the
