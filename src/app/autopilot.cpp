@@ -45,6 +45,9 @@ Autopilot::Autopilot(ScriptedInput& input, const Tunables& t, Vector2 screen)
       turnRate_(t.Get(tunable::match::kAutopilotTurnRate)),
       runSpeed_(t.Get(tunable::match::kAutopilotRunSpeed)),
       dragPixels_(t.Get(tunable::match::kAutopilotDragPixels)),
+      stepsPerProbe_(std::max(1, static_cast<int>(std::lround(lookAhead_ / kArcStep)))),
+      arcStep_(lookAhead_ / static_cast<float>(stepsPerProbe_)),
+      arcDecay_(portable::Exp(-turnRate_ * arcStep_ / runSpeed_)),
       bestFrom_(static_cast<size_t>(probes_) + 2, 0.0f) {
   for (int k = probes_; k >= 1; --k) bestFrom_[k] = bestFrom_[k + 1] + kUntouchedTile / static_cast<float>(k);
   for (int i = 0; i < directions_; ++i) {
@@ -93,18 +96,15 @@ float Autopilot::Score(const Vector3& feet, float facingYaw, const Heading& head
   if (hopeless(1)) return toBeat;
   const float target = heading.yaw;
   const float start = AngleBetween(target, facingYaw);
-  const int stepsPerProbe = std::max(1, static_cast<int>(std::lround(lookAhead_ / kArcStep)));
-  const float step = lookAhead_ / static_cast<float>(stepsPerProbe);
-  const float decay = portable::Exp(-turnRate_ * step / runSpeed_);
   float left = start;
   Vector3 point = feet;
   for (int k = 1; k <= probes_; ++k) {
     if (hopeless(k)) return toBeat;
-    for (int s = 0; s < stepsPerProbe; ++s) {
-      left *= decay;
+    for (int s = 0; s < stepsPerProbe_; ++s) {
+      left *= arcDecay_;
       Vector3 along(0.0f);
       portable::SinCos(target + left, along.x, along.z);
-      point += along * step;
+      point += along * arcStep_;
     }
     const float weight = 1.0f / static_cast<float>(k);
     RaycastHit hit;

@@ -46,6 +46,11 @@ class Autopilot {
   float turnRate_;
   float runSpeed_;
   float dragPixels_;
+  // The arc's walk: steps between two probes, their length, and the share of the turn still
+  // left after each.
+  int stepsPerProbe_;
+  float arcStep_;
+  float arcDecay_;
   std::vector<float> bestFrom_;  // [k]: the most probes k.. can still add
   std::vector<Heading> ring_;    // the headings weighed each frame
   Vector3 heading_{0.0f, 0.0f, 1.0f};
