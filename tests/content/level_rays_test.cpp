@@ -1,9 +1,11 @@
 // Rays straight down over a built level find what a search of every collider finds, bit for
 // bit: over tiles, across bridged seams and wide gaps, through holes, past sinking, moved,
-// disabled and destroyed tiles, walls and characters.
+// disabled and destroyed tiles, walls and characters. So do short rays across and between the
+// floors, which skip the floors' tiles when they pass above or below all of them.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -40,8 +42,15 @@ struct Probed {
   int otherHits = 0;
 };
 
-// Builds the level, damages it the same way each time, and casts the same rays down.
-Probed Probe(const std::string& text, bool lattice) {
+// Rays other than straight down, short enough to be answered without the tree's walk: level,
+// sloping down and up, and straight up.
+const Vector3 kSideways[] = {{1.0f, 0.0f, 0.0f},   {0.0f, 0.0f, -1.0f},   {0.6f, 0.0f, 0.8f},
+                             {0.3f, -0.9f, 0.3f},  {-0.5f, 0.7f, 0.1f},   {0.0f, 1.0f, 0.0f}};
+const float kSidewaysReach[] = {1.2f, 3.9f};
+
+// Builds the level, damages it the same way each time, and casts the same rays: straight down,
+// or the sideways ones.
+Probed Probe(const std::string& text, bool lattice, bool down) {
   Engine engine{EngineOptions{.seed = 1, .physics = [lattice] { return CreateBulletWorldWith({.latticeRays = lattice}); }}};
   const LevelLayout layout = ParseLevel(text, "test.toml");
   std::vector<GameObject*> spawns;
@@ -87,20 +96,28 @@ Probed Probe(const std::string& text, bool lattice) {
     }
   }
   Probed out;
+  auto cast = [&out](const Vector3& from, const Vector3& direction, float reach) {
+    RaycastHit hit;
+    Answer a;
+    a.hit = Physics::Raycast(from, direction, hit, reach);
+    if (a.hit) {
+      a.distance = hit.distance;
+      a.point = hit.point;
+      a.normal = hit.normal;
+      a.where = hit.transform()->position();
+      ++(hit.gameObject()->GetComponent<HexCollider>() ? out.tileHits : out.otherHits);
+    }
+    out.answers.push_back(a);
+  };
+  size_t ray = 0;
   for (const Vector2& p : points) {
     for (float y : {4.0f, 0.15f, 0.0f, -1.0f, -3.1f}) {
-      for (float depth : {0.3f, 1.1f, 2.0f, 20.0f}) {
-        RaycastHit hit;
-        Answer a;
-        a.hit = Physics::Raycast(Vector3(p.x, y, p.y), vec3::kDown, hit, depth);
-        if (a.hit) {
-          a.distance = hit.distance;
-          a.point = hit.point;
-          a.normal = hit.normal;
-          a.where = hit.transform()->position();
-          ++(hit.gameObject()->GetComponent<HexCollider>() ? out.tileHits : out.otherHits);
-        }
-        out.answers.push_back(a);
+      if (down) {
+        for (float depth : {0.3f, 1.1f, 2.0f, 20.0f}) cast(Vector3(p.x, y, p.y), vec3::kDown, depth);
+      } else {
+        ++ray;
+        cast(Vector3(p.x, y, p.y), glm::normalize(kSideways[ray % std::size(kSideways)]),
+             kSidewaysReach[(ray / std::size(kSideways)) % std::size(kSidewaysReach)]);
       }
     }
   }
@@ -149,11 +166,11 @@ rings = 3
 holes = [{ x = 0.0, z = 0.0, radius = 0.5 }])"})},
 };
 
-TEST(LevelRaysTest, StraightDownTheLatticeAnswersAsTheBroadphaseDoes) {
+void ExpectTheSameAnswers(bool down) {
   for (const LevelCase& c : kLevels) {
     SCOPED_TRACE(c.what);
-    const Probed lattice = Probe(c.text, true);
-    const Probed tree = Probe(c.text, false);
+    const Probed lattice = Probe(c.text, true, down);
+    const Probed tree = Probe(c.text, false, down);
     ASSERT_EQ(lattice.answers.size(), tree.answers.size());
     int differ = 0;
     for (size_t i = 0; i < tree.answers.size(); ++i) differ += lattice.answers[i] == tree.answers[i] ? 0 : 1;
@@ -164,5 +181,9 @@ TEST(LevelRaysTest, StraightDownTheLatticeAnswersAsTheBroadphaseDoes) {
     EXPECT_LT(tree.tileHits + tree.otherHits, static_cast<int>(tree.answers.size()));
   }
 }
+
+TEST(LevelRaysTest, StraightDownTheLatticeAnswersAsTheBroadphaseDoes) { ExpectTheSameAnswers(true); }
+
+TEST(LevelRaysTest, ShortRaysAcrossAndBetweenFloorsAnswerAsTheBroadphaseDoes) { ExpectTheSameAnswers(false); }
 
 }  // namespace

@@ -37,15 +37,6 @@ double CosSeries(double r) {
 }
 
 // x = r + quadrant * pi/2 with |r| <= pi/4 (a little over, for large x).
-// std::round, without the call: the nearest whole number, halves away from zero. The fraction
-// a - t is exact for every double, so the comparison with one half is too.
-double Round(double v) {
-  const double a = std::fabs(v);
-  if (!(a < 4503599627370496.0)) return v;  // 2^52 and up: already whole (or NaN)
-  const double t = static_cast<double>(static_cast<long long>(a));
-  return std::copysign(a - t >= 0.5 ? t + 1.0 : t, v);
-}
-
 double Reduce(double x, long long& quadrant) {
   const double k = Round(x / kHalfPi);
   quadrant = static_cast<long long>(k);

@@ -4,7 +4,24 @@
 // bit, and a match that turns on such a bit plays differently. These use only +, -, *, / and sqrt
 // (exactly rounded everywhere), in a fixed order, in double precision, so every build gets the
 // same bits. (fmod, floor, round and sqrt are exact in every C library and need no copy.)
+#include <cmath>
+
 namespace portable {
+
+// std::round without the library call: the nearest whole number, halves away from zero. The
+// fraction a - t is exact in either precision, so the comparison with one half is too.
+inline double Round(double v) {
+  const double a = std::fabs(v);
+  if (!(a < 4503599627370496.0)) return v;  // 2^52 and up: already whole (or NaN)
+  const double t = static_cast<double>(static_cast<long long>(a));
+  return std::copysign(a - t >= 0.5 ? t + 1.0 : t, v);
+}
+inline float Round(float v) {
+  const float a = std::fabs(v);
+  if (!(a < 8388608.0f)) return v;  // 2^23 and up: already whole (or NaN)
+  const float t = static_cast<float>(static_cast<int>(a));
+  return std::copysign(a - t >= 0.5f ? t + 1.0f : t, v);
+}
 
 double Sin(double x);
 double Cos(double x);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/portable_math.h"
 #include "platform/physics/bullet_convert.h"
 
 namespace {
@@ -25,9 +26,9 @@ BulletWorld::TileLattice::Cell BulletWorld::TileLattice::CellOf(const Vector2& p
   const float fq = (p.x - origin.x) / (1.5f * pitch);
   const float fr = (p.y - origin.y) / (kSqrt3 * pitch) - 0.5f * fq;
   const float fs = -fq - fr;
-  float q = std::round(fq);
-  float r = std::round(fr);
-  const float s = std::round(fs);
+  float q = portable::Round(fq);
+  float r = portable::Round(fr);
+  const float s = portable::Round(fs);
   const float dq = std::abs(q - fq);
   const float dr = std::abs(r - fr);
   const float ds = std::abs(s - fs);
@@ -45,13 +46,6 @@ Vector2 BulletWorld::TileLattice::CentreOf(const Cell& c) const {
   const float q = static_cast<float>(c.q);
   const float r = static_cast<float>(c.r);
   return origin + Vector2(1.5f * pitch * q, kSqrt3 * pitch * (r + 0.5f * q));
-}
-
-BulletWorld::ColliderRecord* BulletWorld::TileLattice::At(const Cell& c) const {
-  const long q = static_cast<long>(c.q) - minQ_;
-  const long r = static_cast<long>(c.r) - minR_;
-  if (q < 0 || r < 0 || q >= columns_ || r >= rows_) return nullptr;
-  return cells_[static_cast<size_t>(q * rows_ + r)];
 }
 
 BulletWorld::ColliderRecord*& BulletWorld::TileLattice::Slot(const Cell& c) {
@@ -123,6 +117,7 @@ bool BulletWorld::FileInLattice(ColliderRecord& record) {
   record.cellQ = cell.q;
   record.cellR = cell.r;
   record.filedAt = at;
+  record.slants = HexSlants(e);
   ++lattice->tiles;
   return true;
 }

@@ -29,7 +29,12 @@ struct BulletWorld::TileLattice {
   Cell CellOf(const Vector2& p) const;
   Vector2 CentreOf(const Cell& c) const;
   // The first tile of the cell's chain, or null.
-  ColliderRecord* At(const Cell& c) const;
+  ColliderRecord* At(const Cell& c) const {
+    const long q = static_cast<long>(c.q) - minQ_;
+    const long r = static_cast<long>(c.r) - minR_;
+    if (q < 0 || r < 0 || q >= columns_ || r >= rows_) return nullptr;
+    return cells_[static_cast<size_t>(q * rows_ + r)];
+  }
   ColliderRecord*& Slot(const Cell& c);  // grows the filed area to hold the cell
 
  private:

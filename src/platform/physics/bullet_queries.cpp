@@ -42,6 +42,26 @@ struct BulletWorld::RayQuery {
                    best, distance, normal)) {
       return;
     }
+    Take(record, pose, distance, normal);
+  }
+
+  // A tile filed on a lattice, for a ray straight down: the tile stands in the world's axes, so
+  // the ray runs straight down in the tile's own axes too, and only its top and bottom can be
+  // entered. The same answer as Offer.
+  void OfferTile(const ColliderRecord* record) {
+    const Collider* collider = record->collider.get();
+    if (!collider || (collider->isTrigger() && !hitTriggers)) return;
+    const btTransform& pose = record->object->getWorldTransform();
+    float distance;
+    Vector3 normal;
+    if (!RayDownEntersHexPrism(record->size.extents, record->slants, origin - FromBullet(pose.getOrigin()), direction.y,
+                               best, distance, normal)) {
+      return;
+    }
+    Take(record, pose, distance, normal);
+  }
+
+  void Take(const ColliderRecord* record, const btTransform& pose, float distance, const Vector3& normal) {
     if (found && distance == best && record->key > bestRecord->key) return;
     found = true;
     best = distance;
@@ -76,10 +96,18 @@ bool BulletWorld::Raycast(const Vector3& origin, const Vector3& direction, float
     // Both trees of the broadphase (moving and resting objects). A short ray asks for the
     // boxes overlapping its own box, which is quicker than following the ray through the
     // tree; a long one follows the ray, with a stack kept between casts.
+    // A short ray that passes above or below every floor meets only the colliders searched one
+    // by one: the same colliders the tree would hand over.
     const Vector3 end = origin + unit * reach;
     if (reach <= kShortRay) {
-      const btDbvtVolume box = btDbvtVolume::FromMM(ToBullet(glm::min(origin, end)), ToBullet(glm::max(origin, end)));
-      for (const btDbvt& tree : broadphase_.m_sets) tree.collideTV(tree.m_root, box, leaves);
+      const btVector3 min = ToBullet(glm::min(origin, end));
+      const btVector3 max = ToBullet(glm::max(origin, end));
+      if (options_.latticeRays && !LatticeBetween(min.y(), max.y())) {
+        OfferSearched(query, min, max);
+      } else {
+        const btDbvtVolume box = btDbvtVolume::FromMM(min, max);
+        for (const btDbvt& tree : broadphase_.m_sets) tree.collideTV(tree.m_root, box, leaves);
+      }
     } else {
       btVector3 inverse;
       unsigned signs[3];
@@ -114,7 +142,7 @@ void BulletWorld::RaycastDown(RayQuery& query) const {
   for (const auto& lattice : lattices_) {
     if (lattice->top < low || lattice->bottom > o.y) continue;
     const TileLattice::Cell cell = lattice->CellOf(at);
-    for (const ColliderRecord* r = lattice->At(cell); r; r = r->nextInCell) query.Offer(r, *r->object);
+    for (const ColliderRecord* r = lattice->At(cell); r; r = r->nextInCell) query.OfferTile(r);
     // A neighbour's collider reaches this far into the cell, measured from the cell's centre.
     constexpr float kSlack = 1e-4f;
     const float apothem = 0.5f * 1.7320508f * lattice->pitch;
@@ -123,20 +151,31 @@ void BulletWorld::RaycastDown(RayQuery& query) const {
     for (int i = 0; i < 6; ++i) {
       if (glm::dot(offset, TileLattice::kTowards[i]) < from) continue;
       const TileLattice::Cell next{cell.q + TileLattice::kSteps[i].q, cell.r + TileLattice::kSteps[i].r};
-      for (const ColliderRecord* r = lattice->At(next); r; r = r->nextInCell) query.Offer(r, *r->object);
+      for (const ColliderRecord* r = lattice->At(next); r; r = r->nextInCell) query.OfferTile(r);
     }
   }
-  const btVector3 from(o.x, low, o.z);
-  const btVector3 to(o.x, o.y, o.z);
+  OfferSearched(query, btVector3(o.x, low, o.z), btVector3(o.x, o.y, o.z));
+}
+
+bool BulletWorld::LatticeBetween(float low, float high) const {
+  const float slack = 1e-3f * (1.0f + std::abs(low) + std::abs(high));
+  for (const auto& lattice : lattices_) {
+    if (lattice->bottom <= high + slack && lattice->top >= low - slack) return true;
+  }
+  return false;
+}
+
+// As the tree finds them: every box that meets the query's box, edges included.
+void BulletWorld::OfferSearched(RayQuery& query, const btVector3& min, const btVector3& max) const {
   for (int list = 0; list < (query.hitTriggers ? 2 : 1); ++list) {
     for (const ColliderRecord* r : searched_[list]) {
       const auto* proxy = static_cast<const btDbvtProxy*>(r->object->getBroadphaseHandle());
       if (!proxy || !proxy->leaf) continue;
       const btDbvtVolume& box = proxy->leaf->volume;
-      const btVector3& min = box.Mins();
-      const btVector3& max = box.Maxs();
-      if (to.x() < min.x() || to.x() > max.x() || to.z() < min.z() || to.z() > max.z() || to.y() < min.y() ||
-          from.y() > max.y()) {
+      const btVector3& boxMin = box.Mins();
+      const btVector3& boxMax = box.Maxs();
+      if (max.x() < boxMin.x() || min.x() > boxMax.x() || max.y() < boxMin.y() || min.y() > boxMax.y() ||
+          max.z() < boxMin.z() || min.z() > boxMax.z()) {
         continue;
       }
       query.Offer(r, *r->object);

@@ -206,17 +206,36 @@ bool RayEnters(const ShapeSize& size, const Vector3& origin, const Vector3& dire
     }
     case Collider::Shape::HexPrism: {
       // Top and bottom, the flat sides on z, and the two pairs of slanted sides.
+      const HexSlants slants(e);
       SlabRay ray{origin, direction};
       ray.Add(vec3::kUp, e.y);
       ray.Add(vec3::kForward, e.z);
-      const float length = std::sqrt(e.z * e.z + 0.25f * e.x * e.x);
-      const float half = e.z * e.x / length;
-      ray.Add(Vector3(e.z, 0.0f, 0.5f * e.x) / length, half);
-      ray.Add(Vector3(e.z, 0.0f, -0.5f * e.x) / length, half);
+      ray.Add(slants.rising, slants.half);
+      ray.Add(slants.falling, slants.half);
       return ray.Hit(maxDistance, distance, normal);
     }
   }
   return false;
+}
+
+HexSlants::HexSlants(const Vector3& e) {
+  const float length = std::sqrt(e.z * e.z + 0.25f * e.x * e.x);
+  half = e.z * e.x / length;
+  rising = Vector3(e.z, 0.0f, 0.5f * e.x) / length;
+  falling = Vector3(e.z, 0.0f, -0.5f * e.x) / length;
+}
+
+bool RayDownEntersHexPrism(const Vector3& e, const HexSlants& slants, const Vector3& origin, float dy,
+                           float maxDistance, float& distance, Vector3& normal) {
+  // The ray runs along the sides: it is between each pair of them all the way, or misses (as
+  // SlabRay finds for a slab it runs along).
+  if (std::abs(origin.z) > e.z || std::abs(glm::dot(slants.rising, origin)) > slants.half ||
+      std::abs(glm::dot(slants.falling, origin)) > slants.half) {
+    return false;
+  }
+  SlabRay ray{origin, Vector3(0.0f, dy, 0.0f)};
+  ray.Add(vec3::kUp, e.y);
+  return ray.Hit(maxDistance, distance, normal);
 }
 
 btCollisionShape* ShapeCache::Get(const ShapeSize& size) {

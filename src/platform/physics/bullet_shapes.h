@@ -24,6 +24,21 @@ ShapeSize MeasureShape(const Collider& collider);
 bool RayEnters(const ShapeSize& size, const Vector3& origin, const Vector3& direction, float maxDistance,
                float& distance, Vector3& normal);
 
+// A hex prism's slanted sides as slabs |n . p| <= half, n = (z, 0, ±x/2) / |(z, x/2)| for
+// extents (x, y, z): the rising one has +x/2, the falling one -x/2.
+struct HexSlants {
+  HexSlants() = default;
+  explicit HexSlants(const Vector3& extents);
+  Vector3 rising{0.0f};
+  Vector3 falling{0.0f};
+  float half = 0.0f;
+};
+// RayEnters for a hex prism of these extents and slants and a ray along (0, dy, 0), dy < 0, in
+// the prism's axes: the same answer bit for bit, without the work for the sides the ray runs
+// along.
+bool RayDownEntersHexPrism(const Vector3& extents, const HexSlants& slants, const Vector3& origin, float dy,
+                           float maxDistance, float& distance, Vector3& normal);
+
 // A hex prism without its margin: the corners across (x, z) counter-clockwise from the one on +x,
 // each side's outward normal and its distance from the centre, and half the height. Bullet
 // grows the prism by `margin` all round, so the rounded prism ends at the nominal size.

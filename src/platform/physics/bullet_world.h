@@ -87,6 +87,7 @@ class BulletWorld final : public PhysicsWorld {
     int cellR = 0;
     ColliderRecord* nextInCell = nullptr;
     Vector2 filedAt{0.0f};  // the centre (x, z) it was filed at
+    HexSlants slants;       // its slanted sides, for rays straight down
     size_t searchIndex = 0;  // position in searched_[trigger]
   };
   struct BodyRecord {
@@ -129,6 +130,10 @@ class BulletWorld final : public PhysicsWorld {
   void RefileForRays(ColliderRecord& record);
   bool FileInLattice(ColliderRecord& record);
   void RaycastDown(RayQuery& query) const;
+  // Whether some lattice's tiles reach a height in [low, high] (with room for rounding).
+  bool LatticeBetween(float low, float high) const;
+  // Offers the colliders searched one by one whose broadphase box meets the box [min, max].
+  void OfferSearched(RayQuery& query, const btVector3& min, const btVector3& max) const;
 
   TileContacts tileContacts_;  // before the dispatcher, which uses it
   btDefaultCollisionConfiguration config_;
