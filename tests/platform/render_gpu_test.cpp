@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -219,5 +222,47 @@ TEST_F(RenderGpuTest, MergedTilesLookAsTilesDrawnOnTheirOwn) {
     int differing = 0;
     for (size_t i = 0; i < own.size(); i += 4) differing += !std::equal(&own[i], &own[i] + 3, &merged[i]);
     EXPECT_LE(differing, 8) << (holes ? "with holes" : "without holes");
+  }
+}
+
+// A frame whose tiles' shadows come from the copy kept by an earlier frame looks as the same
+// scene drawn by a renderer that has kept nothing, whatever changed in between: a shadow that
+// moves, a tile that moves (and has settled back into the merged mesh), the light or the camera.
+TEST_F(RenderGpuTest, ShadowsKeptFromAnEarlierFrameLookAsShadowsDrawnAfresh) {
+  camera_->transform().SetPosition(Vector3(0, 9, -6));
+  camera_->transform().LookAt(Vector3(0, 0, 0));
+  Add(MeshKind::Box, Vector3(0, -2, 0), Color(0.9f, 0.9f, 0.9f, 1), Vector3(30, 0.2f, 30));
+  std::vector<GameObject*> tiles;
+  for (int i = 0; i < 6; ++i) {
+    tiles.push_back(Add(MeshKind::HexTile, Vector3((i % 3 - 1) * 1.8f, 0, (i / 3) * 1.6f - 1.0f), Color(0.8f, 0.5f, 0.3f, 1)));
+  }
+  GameObject* ball = Add(MeshKind::Sphere, Vector3(-1, 1, -2), Color(0.9f, 0.9f, 0.9f, 1));
+  GameObject* sun = engine_.CreateGameObject("Sun");
+  sun->AddComponent<Light>()->shadows = true;
+  sun->transform().SetRotation(LookRotation(Vector3(0.5f, -1, 0.3f)));
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}},
+      {"the ball moves", [&] { ball->transform().SetPosition(Vector3(1, 1.5f, -2)); }},
+      {"a tile moves", [&] { tiles[4]->transform().SetPosition(Vector3(0.5f, -0.8f, 0.9f)); }},
+      {"the light turns", [&] { sun->transform().SetRotation(LookRotation(Vector3(-0.4f, -1, 0.2f))); }},
+      {"the camera moves", [&] { camera_->transform().SetPosition(Vector3(0.7f, 8, -6.5f)); }},
+  };
+  for (int frame = 0; frame <= TileBatches::kSettleFrames; ++frame) Render();
+  for (const Case& c : cases) {
+    c.apply();
+    std::vector<uint8_t> kept;
+    for (int frame = 0; frame <= TileBatches::kSettleFrames + 1; ++frame) kept = Render();  // the tiles settle
+    const int drawCalls = renderer_->stats().drawCalls;
+    std::string error;
+    const std::unique_ptr<Renderer> fresh = Renderer::Create(error);
+    ASSERT_TRUE(fresh) << error;
+    target_->Bind();
+    fresh->Render(engine_, Vector2(kSize, kSize));
+    EXPECT_EQ(ReadFramebuffer(kSize, kSize), kept) << c.change;
+    EXPECT_LT(drawCalls, fresh->stats().drawCalls) << c.change << ": the tiles' shadows are drawn again";
   }
 }

@@ -18,6 +18,7 @@
 #include "platform/render/shape_detail.h"
 #include "platform/render/tile_batches.h"
 #include "platform/render/tile_mesh_buffer.h"
+#include "platform/render/tile_shadow_cache.h"
 
 namespace {
 constexpr int kShadowMapSize = 512;
@@ -124,6 +125,7 @@ class GlRenderer final : public Renderer {
   ShapeLibrary shapes_;
   std::optional<TileBatches> tiles_;
   std::optional<TileMeshBuffer> tileMesh_;
+  std::optional<TileShadowCache> tileShadowCache_;
   TileSelection tileSelection_;
   Batch looseTiles_{BatchKind::Tiles, BlendState{}, {}, std::nullopt};  // the opaque tiles not merged
   size_t mergedBatch_ = SIZE_MAX;  // the batch whose tiles are merged this frame
@@ -244,6 +246,7 @@ bool GlRenderer::Init(std::string& error) {
     error = "the shadow map framebuffer is incomplete";
     return false;
   }
+  tileShadowCache_.emplace(kShadowMapSize);
   glGenTextures(1, &textureArray_);
   glGenQueries(1, &focusQuery_);
   UpdateTextures();
@@ -490,7 +493,6 @@ void GlRenderer::ShadowPass(const glm::mat4& lightViewProj) {
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, kShadowMapSize, kShadowMapSize);
-  glClear(GL_DEPTH_BUFFER_BIT);
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);  // without the test GL writes no depth: the map would stay empty
   glDepthFunc(GL_LEQUAL);
@@ -498,24 +500,28 @@ void GlRenderer::ShadowPass(const glm::mat4& lightViewProj) {
   glEnable(GL_CULL_FACE);  // the light's view mirrors z as the camera's does
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
-  if (!shadow_.Use()) {
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-    return;
-  }
-  BindShapes(shadow_);
-  glUniformMatrix4fv(shadow_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-  GLint casters[16] = {};
-  for (int s = 0; s < kShapeCount; ++s) {
-    const Shape caster = CasterOf(static_cast<Shape>(s));
-    casters[s] = static_cast<GLint>(caster == Shape::Count ? s : static_cast<int>(caster));
-  }
-  glUniform1iv(shadow_.Uniform("uCasterOf"), 16, casters);
-  for (const DrawRange& range : shadowRanges_) Draw(shadow_, range);
+  // The merged tiles first: while they and the light's frame stay as they were, their depth is
+  // the copy kept from the frame that drew them.
   const TileSelection& tiles = tileSelection_;
-  if (!tiles.casterIndices.empty() && tileShadow_.Use()) {
-    glUniformMatrix4fv(tileShadow_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    tileMesh_->DrawCasters();
-    ++stats_.drawCalls;
+  if (!tileShadowCache_->Restore(lightViewProj, tiles, shadowFbo_)) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+    if (!tiles.casterIndices.empty() && tileShadow_.Use()) {
+      glUniformMatrix4fv(tileShadow_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+      tileMesh_->DrawCasters();
+      ++stats_.drawCalls;
+    }
+    tileShadowCache_->Keep(lightViewProj, tiles, shadowFbo_);
+  }
+  if (!shadowRanges_.empty() && shadow_.Use()) {
+    BindShapes(shadow_);
+    glUniformMatrix4fv(shadow_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    GLint casters[16] = {};
+    for (int s = 0; s < kShapeCount; ++s) {
+      const Shape caster = CasterOf(static_cast<Shape>(s));
+      casters[s] = static_cast<GLint>(caster == Shape::Count ? s : static_cast<int>(caster));
+    }
+    glUniform1iv(shadow_.Uniform("uCasterOf"), 16, casters);
+    for (const DrawRange& range : shadowRanges_) Draw(shadow_, range);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
 }
