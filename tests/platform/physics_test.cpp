@@ -526,6 +526,54 @@ TEST_F(PhysicsTest, TileMovedDownByItsTransformNoLongerSupportsTheBody) {
   EXPECT_EQ(hit.gameObject(), character);
 }
 
+// A tile moved a little every frame meets a body in its way, a sleeping one too, at the step its
+// surface comes within touching distance, whichever way it moves (the broadphase files a moving
+// tile ahead of it).
+struct ApproachCase {
+  const char* name;
+  Vector3 start;  // the tile's centre; the body's capsule is centred on the origin
+  Vector3 move;   // per frame
+  std::function<float(const Vector3& tile)> gap;  // between the tile's and the capsule's surfaces
+};
+
+class PhysicsApproachTest : public PhysicsTest, public ::testing::WithParamInterface<ApproachCase> {};
+
+TEST_P(PhysicsApproachTest, MovingTileTouchesTheBodyWhenItReachesIt) {
+  const ApproachCase& c = GetParam();
+  GameObject* tile = Tile("Moving", c.start);
+  GameObject* character = Character("Vole", {0, 0, 0});
+  character->GetComponent<Rigidbody>()->SetUseGravity(false);
+  auto* recorder = character->AddComponent<Recorder>();
+  Run(180);  // the body falls asleep; the tile rests in the broadphase's resting tree
+  ASSERT_EQ(recorder->Count("Enter Moving"), 0u);
+
+  const float move = glm::length(c.move);
+  const int limit = 200;
+  const int frames = RunUntil([&] {
+    if (recorder->Count("Enter Moving") > 0) return true;
+    tile->transform().Translate(c.move, Space::World);
+    return false;
+  }, limit);
+  ASSERT_LT(frames, limit);
+  // Touching counts from 0.01 apart; a frame without a fixed step may put off the report by a move.
+  const float gap = c.gap(tile->transform().position());
+  EXPECT_LE(gap, 0.0101f);
+  EXPECT_GT(gap, 0.01f - 2.0f * move);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, PhysicsApproachTest,
+    ::testing::Values(
+        ApproachCase{"DownOntoItsHead", {0, 2.1f, 0}, {0, -0.07f, 0},
+                     [](const Vector3& at) { return at.y - kTileTop - 1.0f; }},
+        ApproachCase{"UpUnderItsFeet", {0, -2.1f, 0}, {0, 0.07f, 0},
+                     [](const Vector3& at) { return -at.y - kTileTop - 1.0f; }},
+        ApproachCase{"SidewaysIntoIt", {0, 0, 2.4f}, {0, 0, -0.09f},
+                     [](const Vector3& at) { return at.z - kTileStep / 2.0f - 0.5f; }},
+        ApproachCase{"FastDownOntoItsHead", {0, 4.1f, 0}, {0, -0.3f, 0},
+                     [](const Vector3& at) { return at.y - kTileTop - 1.0f; }}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 // ---------------------------------------------------------------- destruction mid-contact
 
 struct EndCase {

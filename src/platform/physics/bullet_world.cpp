@@ -21,6 +21,10 @@ constexpr float kTouchDistance = 0.01f;
 // them, its trigger hooks and a coin or two.
 constexpr size_t kContactsPerBody = 32;
 constexpr float kAngularDrag = 0.05f;
+// A moving static collider's box is filed with room for this many more moves like its last one,
+// and never more than kMostRoom beyond its box on any side (an object put somewhere else).
+constexpr float kMovesFiledAhead = 10.0f;
+constexpr float kMostRoom = 2.0f;
 
 // Collision groups: dynamic bodies meet everything; static colliders meet no other static;
 // kinematic bodies and followers meet no other kinematic.
@@ -151,6 +155,23 @@ bool BulletWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBr
   return ra && rb && (!ra->body || ra->body != rb->body);
 }
 
+bool BulletWorld::Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
+  if (!a->isActive() && !b->isActive()) {
+    auto movedNow = [this](const btCollisionObject* o) {
+      const ColliderRecord* r = RecordOf(o);
+      return r && r->role == Role::Static && r->movedBefore == step;
+    };
+    if (movedNow(a) && !b->isStaticObject()) {
+      b->activate(true);
+    } else if (movedNow(b) && !a->isStaticObject()) {
+      a->activate(true);
+    } else {
+      return false;
+    }
+  }
+  return btCollisionDispatcher::needsCollision(a, b);
+}
+
 void BulletWorld::WakePartners(const ColliderRecord& record) {
   tracker_.ForEachPartner(record.key, [](const Handle<Collider>& partner) {
     const Collider* c = partner.get();
@@ -164,6 +185,7 @@ void BulletWorld::WakePartners(const ColliderRecord& record) {
 void BulletWorld::Seat(ColliderRecord& record) {
   Collider& collider = *record.collider.get();
   record.boxFiled = false;
+  record.movesFiled = false;
   record.size = MeasureShape(collider);
   record.scale = collider.transform().lossyScale();
   record.trigger = collider.isTrigger();
@@ -236,8 +258,15 @@ void BulletWorld::ReseatAttached(GameObject& object, const BodyRecord* leaving) 
 // The broadphase is told only when the collider's box leaves the box it holds: a coin spinning
 // about its own axis keeps its box and stays in the resting tree. (A moved resting object goes
 // over to the moving tree, is paired again and later filed back, which costs far more.)
+//
+// A static collider that moves (a sinking tile) is filed with room for several more moves like
+// its last one, so the broadphase searches its trees for new partners once every few moves
+// instead of on every move. While it moves inside that room it is handed the box it holds again:
+// that keeps it in the moving tree (Bullet files an object back into the resting tree after two
+// steps without an update) at the cost of a list move, with no search.
 void BulletWorld::SyncOwnObject(ColliderRecord& record) {
   btCollisionObject& object = *record.own;
+  const btVector3 from = object.getWorldTransform().getOrigin();
   object.setWorldTransform(PoseOf(*record.collider.get()));
   btBroadphaseProxy* proxy = object.getBroadphaseHandle();
   if (!proxy) return;
@@ -247,15 +276,27 @@ void BulletWorld::SyncOwnObject(ColliderRecord& record) {
   const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
   min -= threshold;
   max += threshold;
-  const btVector3& held0 = proxy->m_aabbMin;
-  const btVector3& held1 = proxy->m_aabbMax;
-  if (min.x() >= held0.x() && min.y() >= held0.y() && min.z() >= held0.z() && max.x() <= held1.x() &&
-      max.y() <= held1.y() && max.z() <= held1.z()) {
-    record.boxFiled = true;
+  const btVector3 held0 = proxy->m_aabbMin;
+  const btVector3 held1 = proxy->m_aabbMax;
+  const bool fits = min.x() >= held0.x() && min.y() >= held0.y() && min.z() >= held0.z() && max.x() <= held1.x() &&
+                    max.y() <= held1.y() && max.z() <= held1.z();
+  record.boxFiled = true;
+  if (record.role == Role::Static) record.movedBefore = dispatcher_.step;
+  if (record.role != Role::Static) {
+    if (!fits) broadphase_.setAabb(proxy, min, max, &dispatcher_);
     return;
   }
+  if (fits) {
+    if (record.movesFiled) broadphase_.setAabb(proxy, held0, held1, &dispatcher_);
+    return;
+  }
+  const btVector3 room = (object.getWorldTransform().getOrigin() - from) * kMovesFiledAhead;
+  for (int axis = 0; axis < 3; ++axis) {
+    const float r = std::clamp(room[axis], -kMostRoom, kMostRoom);
+    (r < 0.0f ? min : max)[axis] += r;
+  }
   broadphase_.setAabb(proxy, min, max, &dispatcher_);
-  record.boxFiled = true;
+  record.movesFiled = true;
 }
 
 void BulletWorld::AddCollider(Collider& collider) {
@@ -469,6 +510,7 @@ void BulletWorld::AddForce(Rigidbody& body, const Vector3& force, ForceMode mode
 void BulletWorld::Step(float dt) {
   if (!(dt > 0.0f)) return;
   world_.stepSimulation(dt, 0, dt);  // exactly one internal step of dt
+  ++dispatcher_.step;
   BalanceRestingTree();
   WriteBack();
   tracker_.Update(CollectTouches());

@@ -80,6 +80,8 @@ class BulletWorld final : public PhysicsWorld {
     Vector3 scale{1.0f};                        // the object's scale the shape was built for
     bool trigger = false;                       // as seated
     bool boxFiled = false;  // the broadphase holds its box with the contact threshold around it
+    bool movesFiled = false;  // a static collider filed with room for its next moves
+    uint64_t movedBefore = 0;  // a static collider: the step it last moved before
     // Where straight-down rays find it: a lattice cell (chained with the cell's other tiles),
     // or the list of colliders searched one by one.
     TileLattice* lattice = nullptr;
@@ -135,9 +137,18 @@ class BulletWorld final : public PhysicsWorld {
   // Offers the colliders searched one by one whose broadphase box meets the box [min, max].
   void OfferSearched(RayQuery& query, const btVector3& min, const btVector3& max) const;
 
+  // Bullet's dispatcher, except that a static collider moved since the last step also meets
+  // sleeping bodies (and wakes them), as a moving kinematic object would: Bullet skips pairs of
+  // two objects at rest, and a static one always counts as resting.
+  struct Dispatcher final : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+    uint64_t step = 1;  // the step under way, or the next one
+  };
+
   TileContacts tileContacts_;  // before the dispatcher, which uses it
   btDefaultCollisionConfiguration config_;
-  btCollisionDispatcher dispatcher_{&config_};
+  Dispatcher dispatcher_{&config_};
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
   BodiesOnlyWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
