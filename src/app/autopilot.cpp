@@ -103,7 +103,7 @@ float Autopilot::Score(const Vector3& feet, float facingYaw, const Heading& head
     for (int s = 0; s < stepsPerProbe_; ++s) {
       left *= arcDecay_;
       Vector3 along(0.0f);
-      portable::SinCos(target + left, along.x, along.z);
+      portable::FloatSinCos(target + left, along.x, along.z);
       point += along * arcStep_;
     }
     const float weight = 1.0f / static_cast<float>(k);

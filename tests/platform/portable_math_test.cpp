@@ -1,9 +1,14 @@
 // Our math functions: the float forms are the exactly rounded values (what makes every build agree),
-// and the edge inputs give what the C library gives.
+// and the edge inputs give what the C library gives. The sine and cosine worked in float precision
+// are close to the true values and give the same bits in every build.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <tuple>
 #include <vector>
 
 #include "platform/core/portable_math.h"
@@ -84,6 +89,47 @@ TEST(PortableMathTest, EdgeInputsAsTheCLibrary) {
   for (const double nan : {portable::Sin(kInf), portable::Cos(kNaN), portable::Atan2(kNaN, 1.0), portable::Log(-1.0),
                            portable::Pow(-2.0, 0.5), portable::Exp(kNaN)}) {
     EXPECT_TRUE(std::isnan(nan));
+  }
+}
+
+TEST(PortableMathTest, FloatSineAndCosineAreCloseAndTheSameInEveryBuild) {
+  // Within a float step at 1 of the true values over play's angles and out to where the cheap form ends.
+  double worst = 0.0;
+  uint64_t checksum = 1469598103934665603ull;  // FNV-1a over the bits
+  auto mix = [&checksum](float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    for (int i = 0; i < 4; ++i) {
+      checksum ^= (bits >> (8 * i)) & 0xffu;
+      checksum *= 1099511628211ull;
+    }
+  };
+  for (const auto& [low, high, count] : {std::tuple{-7.0f, 7.0f, 20001}, std::tuple{-400.0f, 400.0f, 20001}}) {
+    for (const float x : Grid(low, high, count)) {
+      float sine = 0.0f;
+      float cosine = 0.0f;
+      portable::FloatSinCos(x, sine, cosine);
+      const long double lx = x;
+      worst = std::max({worst, static_cast<double>(std::fabs(sine - std::sin(lx))),
+                        static_cast<double>(std::fabs(cosine - std::cos(lx)))});
+      mix(sine);
+      mix(cosine);
+    }
+  }
+  EXPECT_LE(worst, 1.2e-7);
+  // The bits the native build gives: a build whose floats round otherwise (fused multiply-adds,
+  // wider registers) plays other matches.
+  EXPECT_EQ(checksum, 0x70f24161e3e7a224ull);
+  // Beyond its range, and for what is not a number, it is SinCos.
+  for (const float x : {400.5f, -1e4f, 3e9f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+    float sine = 0.0f;
+    float cosine = 0.0f;
+    float wantSine = 0.0f;
+    float wantCosine = 0.0f;
+    portable::FloatSinCos(x, sine, cosine);
+    portable::SinCos(x, wantSine, wantCosine);
+    EXPECT_TRUE(sine == wantSine || (std::isnan(sine) && std::isnan(wantSine))) << x;
+    EXPECT_TRUE(cosine == wantCosine || (std::isnan(cosine) && std::isnan(wantCosine))) << x;
   }
 }
 

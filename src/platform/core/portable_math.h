@@ -43,6 +43,28 @@ inline void SinCos(float x, float& sine, float& cosine) {
   sine = static_cast<float>(s);
   cosine = static_cast<float>(c);
 }
+// Sine and cosine worked in float precision, several times cheaper than SinCos: within 1.2e-7
+// (a float's step at 1) of the true values while |x| stays under 400; beyond it, or not finite,
+// SinCos. Floats only, +, - and * in a fixed order, so these too give the same bits in every build.
+inline void FloatSinCos(float x, float& sine, float& cosine) {
+  // x = r + k pi/2, |r| <= pi/4 (a little over, for large x); pi/2 in three parts, the first
+  // two short enough that k times them is exact.
+  const float k = Round(x * 0.636619772f);
+  if (!(std::fabs(k) <= 256.0f)) {
+    SinCos(x, sine, cosine);
+    return;
+  }
+  const float r = ((x - k * 1.5703125f) - k * 4.837512969970703125e-4f) - k * 7.54978995489e-8f;
+  const float z = r * r;
+  const float s = r + r * z * (-1.6666654611e-1f + z * (8.3321608736e-3f + z * -1.9515295891e-4f));
+  const float c = 1.0f - 0.5f * z + z * z * (4.166664568298827e-2f + z * (-1.388731625493765e-3f + z * 2.443315711809948e-5f));
+  switch (static_cast<int>(k) & 3) {
+    case 0: sine = s; cosine = c; return;
+    case 1: sine = c; cosine = -s; return;
+    case 2: sine = -s; cosine = -c; return;
+    default: sine = -c; cosine = s; return;
+  }
+}
 inline float Atan2(float y, float x) { return static_cast<float>(Atan2(static_cast<double>(y), static_cast<double>(x))); }
 inline float Asin(float x) { return static_cast<float>(Asin(static_cast<double>(x))); }
 inline float Acos(float x) { return static_cast<float>(Acos(static_cast<double>(x))); }
