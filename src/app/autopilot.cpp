@@ -78,6 +78,8 @@ Vector3 Autopilot::ChooseHeading(const Vector3& feet, const Vector3& facing) con
   Vector3 best = heading_;
   float bestScore = Score(feet, facingYaw, {heading_, Yaw(heading_)}, depth, -std::numeric_limits<float>::infinity());
   for (const Heading& heading : ring_) {
+    // The heading it keeps is one of the ring's: scored again it would only tie.
+    if (heading.direction == heading_) continue;
     const float score = Score(feet, facingYaw, heading, depth, bestScore);
     if (score > bestScore) {
       bestScore = score;
