@@ -175,6 +175,10 @@ void main() {
   lit = mix(lit, uFogColor, fog);
   float alpha = base.a;
   if (uPremultiply == 1) lit *= alpha;
+  // Every program made from this text reads all of every input, whatever its features use
+  // (uTileEdges is never 2): the software rasterizer then sets triangles up for all of them with
+  // one routine, which it compiles once a process instead of once a program.
+  if (uTileEdges == 2) lit += vec3(vUv.y, vLayerFlags);
   fragColor = vec4(lit, alpha);
 }
 )";
