@@ -4,9 +4,11 @@
 
 std::unique_ptr<OffscreenView> OffscreenView::Open(int width, int height, std::string& error) {
   std::unique_ptr<OffscreenView> view(new OffscreenView());
+  UiFontAtlas fonts = UiFontAtlas::Start();
   view->window_ = Window::Open({.width = 64, .height = 64, .offscreen = true}, error);
   if (view->window_) view->renderer_ = Renderer::Create(error);
-  if (view->renderer_) view->ui_ = ImGuiUi::Create(view->window_->nativeHandle(), view->window_->glContext(), error);
+  if (view->renderer_)
+    view->ui_ = ImGuiUi::Create(view->window_->nativeHandle(), view->window_->glContext(), std::move(fonts), error);
   if (view->ui_) view->target_ = RenderTarget::Create(width, height, error);
   if (!view->target_) return nullptr;
   return view;

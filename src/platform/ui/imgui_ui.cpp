@@ -13,14 +13,13 @@
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_view.h"
-#include "platform/ui/font_measure.h"
 #include "platform/ui/gui.h"
 #include "platform/ui/imgui_sprites.h"
+#include "platform/ui/joystick.h"
 #include "platform/ui/panel_view.h"
 #include "platform/ui/text_fit.h"
-#include "platform/ui/ui_style.h"
-#include "platform/ui/joystick.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_style.h"
 #include "platform/ui/world_labels.h"
 
 namespace {
@@ -251,17 +250,14 @@ class Painter {
 };
 }  // namespace
 
-std::unique_ptr<ImGuiUi> ImGuiUi::Create(void* sdlWindow, void* glContext, std::string& error) {
+std::unique_ptr<ImGuiUi> ImGuiUi::Create(void* sdlWindow, void* glContext, UiFontAtlas fonts, std::string& error) {
   IMGUI_CHECKVERSION();
-  ImGui::CreateContext();
+  std::unique_ptr<ImGuiUi> ui(new ImGuiUi());
+  ui->fonts_ = fonts.Take();
+  ImGui::CreateContext(ui->fonts_.get());
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
-  if (!io.Fonts->AddFontFromFileTTF(kUiFontPath, kUiFontPixels)) {
-    Log::Write(LogLevel::Warning, Str("font ", kUiFontPath, " not found; using the built-in font"));
-    io.Fonts->AddFontDefault();
-  }
-  std::unique_ptr<ImGuiUi> ui(new ImGuiUi());
   ui->platformStarted_ = ImGui_ImplSDL2_InitForOpenGL(static_cast<SDL_Window*>(sdlWindow), glContext);
   ui->rendererStarted_ = ui->platformStarted_ && ImGui_ImplOpenGL3_Init(kGlslVersion);
   if (!ui->rendererStarted_) {
@@ -275,7 +271,7 @@ std::unique_ptr<ImGuiUi> ImGuiUi::Create(void* sdlWindow, void* glContext, std::
 ImGuiUi::~ImGuiUi() {
   if (rendererStarted_) ImGui_ImplOpenGL3_Shutdown();
   if (platformStarted_) ImGui_ImplSDL2_Shutdown();
-  ImGui::DestroyContext();
+  ImGui::DestroyContext();  // before the atlas it shares (fonts_)
 }
 
 float ImGuiUi::TextWidth(const std::string& text, float size) const {

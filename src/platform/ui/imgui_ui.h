@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/math.h"
+#include "platform/ui/ui_font_atlas.h"
 
 class Button;
 class Engine;
@@ -26,9 +27,9 @@ struct UiFrame {
 
 class ImGuiUi {
  public:
-  // Sets up Dear ImGui on `sdlWindow` with its GL context current; nullptr with a message when
-  // the GL side of the library cannot start.
-  static std::unique_ptr<ImGuiUi> Create(void* sdlWindow, void* glContext, std::string& error);
+  // Sets up Dear ImGui on `sdlWindow` with its GL context current, drawing with `fonts` (started
+  // before the window opened); nullptr with a message when the GL side of the library cannot start.
+  static std::unique_ptr<ImGuiUi> Create(void* sdlWindow, void* glContext, UiFontAtlas fonts, std::string& error);
   ~ImGuiUi();
   ImGuiUi(const ImGuiUi&) = delete;
   ImGuiUi& operator=(const ImGuiUi&) = delete;
@@ -41,6 +42,7 @@ class ImGuiUi {
 
  private:
   ImGuiUi() = default;
+  std::unique_ptr<ImFontAtlas> fonts_;
   bool platformStarted_ = false;
   bool rendererStarted_ = false;
   int drawCalls_ = 0;

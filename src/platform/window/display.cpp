@@ -18,11 +18,12 @@ std::string ScreenshotPath(const std::string& dir, int index) {
 class WindowDisplay final : public Display {
  public:
   bool Open(const WindowOptions& options, std::string& error) {
+    UiFontAtlas fonts = UiFontAtlas::Start();
     window_ = Window::Open(options, error);
     if (!window_) return false;
     renderer_ = Renderer::Create(error);
     if (!renderer_) return false;
-    ui_ = ImGuiUi::Create(window_->nativeHandle(), window_->glContext(), error);
+    ui_ = ImGuiUi::Create(window_->nativeHandle(), window_->glContext(), std::move(fonts), error);
     return ui_ != nullptr;
   }
 
