@@ -92,6 +92,19 @@ TEST(PortableMathTest, EdgeInputsAsTheCLibrary) {
   }
 }
 
+TEST(PortableMathTest, RoundIsTheLibrarysRound) {
+  std::vector<float> values = Grid(-40.0f, 40.0f, 8001);
+  for (const float edge : {0.5f, -0.5f, 2.5f, -2.5f, 0.49999997f, -0.49999997f, 1.4999999f, 8388607.5f, -8388607.5f,
+                           8388608.0f, 3e9f, -3e9f, 1e-30f, std::numeric_limits<float>::infinity()}) {
+    values.push_back(edge);
+  }
+  for (const float v : values) {
+    EXPECT_EQ(portable::Round(v), std::round(v)) << v;
+    EXPECT_EQ(portable::Round(static_cast<double>(v)), std::round(static_cast<double>(v))) << v;
+  }
+  EXPECT_TRUE(std::isnan(portable::Round(std::numeric_limits<float>::quiet_NaN())));
+}
+
 TEST(PortableMathTest, FloatSineAndCosineAreCloseAndTheSameInEveryBuild) {
   // Within a float step at 1 of the true values over play's angles and out to where the cheap form ends.
   double worst = 0.0;

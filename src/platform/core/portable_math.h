@@ -9,7 +9,8 @@
 namespace portable {
 
 // std::round without the library call: the nearest whole number, halves away from zero. The
-// fraction a - t is exact in either precision, so the comparison with one half is too.
+// fraction left beside the whole part is exact in either precision, so the comparison with one
+// half is too.
 inline double Round(double v) {
   const double a = std::fabs(v);
   if (!(a < 4503599627370496.0)) return v;  // 2^52 and up: already whole (or NaN)
@@ -17,10 +18,10 @@ inline double Round(double v) {
   return std::copysign(a - t >= 0.5 ? t + 1.0 : t, v);
 }
 inline float Round(float v) {
-  const float a = std::fabs(v);
-  if (!(a < 8388608.0f)) return v;  // 2^23 and up: already whole (or NaN)
-  const float t = static_cast<float>(static_cast<int>(a));
-  return std::copysign(a - t >= 0.5f ? t + 1.0f : t, v);
+  if (!(std::fabs(v) < 8388608.0f)) return v;  // 2^23 and up: already whole (or NaN)
+  const float t = static_cast<float>(static_cast<int>(v));  // towards zero
+  const float fraction = v - t;
+  return fraction >= 0.5f ? t + 1.0f : fraction <= -0.5f ? t - 1.0f : t;  // (a zero's sign not kept)
 }
 
 double Sin(double x);

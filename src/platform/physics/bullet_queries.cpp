@@ -148,6 +148,9 @@ void BulletWorld::RaycastDown(RayQuery& query) const {
     const float apothem = 0.5f * 1.7320508f * lattice->pitch;
     const float from = 2.0f * apothem - lattice->reach - kSlack * lattice->pitch;
     const Vector2 offset = at - lattice->CentreOf(cell);
+    // Well inside the circle of that radius no neighbour reaches: each test below projects the
+    // offset on a unit vector, which is never longer than the offset (0.98: room for rounding).
+    if (from > 0.0f && glm::dot(offset, offset) < 0.98f * from * from) continue;
     for (int i = 0; i < 6; ++i) {
       if (glm::dot(offset, TileLattice::kTowards[i]) < from) continue;
       const TileLattice::Cell next{cell.q + TileLattice::kSteps[i].q, cell.r + TileLattice::kSteps[i].r};
