@@ -42,7 +42,8 @@ TEST(PngWriteTest, WrittenPicturesReadBackPixelForPixel) {
     int width, height;
   };
   // The taller ones are deflated in bands side by side, one of them of uneven bands.
-  for (const Size size : {Size{1, 1}, Size{3, 2}, Size{17, 5}, Size{64, 33}, Size{40, 130}, Size{9, 263}}) {
+  for (const Size size :
+       {Size{1, 1}, Size{3, 2}, Size{17, 5}, Size{64, 33}, Size{40, 130}, Size{9, 263}, Size{5, 601}}) {
     SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
     // Rows bottom up as the GL reads them; the alpha written is whatever the framebuffer held.
     std::vector<uint8_t> rgba(static_cast<size_t>(size.width) * size.height * 4);

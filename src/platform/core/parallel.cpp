@@ -1,5 +1,6 @@
 #include "platform/core/parallel.h"
 
+#include <algorithm>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -18,4 +19,10 @@ void RunParts(int parts, const std::function<void(int part)>& work) {
   if (parts > 0) work(0);
   for (int part = 1 + static_cast<int>(threads.size()); part < parts; ++part) work(part);
   for (std::thread& t : threads) t.join();
+}
+
+int PartCount(int count, int least) {
+  constexpr int kMostParts = 8;
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  return std::clamp(count / std::max(least, 1), 1, std::min(cores, kMostParts));
 }

@@ -7,6 +7,10 @@
 
 void RunParts(int parts, const std::function<void(int part)>& work);
 
+// How many parts `count` items make with at least `least` items in each: at least one, at most
+// one a core and eight.
+int PartCount(int count, int least);
+
 // The first of `count` items that part `part` of `parts` takes: the parts take runs of nearly
 // equal length, in order.
 inline int PartStart(int count, int parts, int part) {

@@ -8,6 +8,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/parallel.h"
 #include "platform/physics/physics.h"
 #include "platform/render/frustum.h"
 #include "platform/render/gl_program.h"
@@ -270,10 +271,12 @@ void GlRenderer::UpdateTextures() {
   const int layers = static_cast<int>(textures_.names().size()) + 1;
   const size_t painted = texturePixels_.size();
   if (painted == static_cast<size_t>(layers)) return;
-  if (painted == 0) texturePixels_.push_back(PaintTexture("", kTextureSize));
-  for (size_t i = texturePixels_.size(); i < static_cast<size_t>(layers); ++i) {
-    texturePixels_.push_back(PaintTexture(textures_.names()[i - 1], kTextureSize));
-  }
+  // The new layers are painted side by side (each one in bands of its own).
+  texturePixels_.resize(static_cast<size_t>(layers));
+  RunParts(layers - static_cast<int>(painted), [&](int part) {
+    const size_t i = painted + static_cast<size_t>(part);
+    texturePixels_[i] = PaintTexture(i == 0 ? std::string() : textures_.names()[i - 1], kTextureSize);
+  });
   glBindTexture(GL_TEXTURE_2D_ARRAY, textureArray_);
   size_t firstUpload = painted;
   if (layers > textureCapacity_) {

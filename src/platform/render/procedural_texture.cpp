@@ -170,7 +170,7 @@ std::vector<uint8_t> PaintTexture(const std::string& name, int size) {
   if (!face && !stripes && !spots && !checks) return pixels;
   const FaceStyle style = FaceStyleOf(face ? name.substr(5) : name);
   // Each pixel is its own: bands of rows are painted side by side.
-  const int bands = std::clamp(size / 64, 1, 4);
+  const int bands = PartCount(size, 32);
   RunParts(bands, [&](int band) {
     Canvas canvas(1.0f / static_cast<float>(size));
     for (int y = PartStart(size, bands, band); y < PartStart(size, bands, band + 1); ++y) {

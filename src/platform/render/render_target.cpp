@@ -92,7 +92,7 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
   }
   const size_t line = 1 + static_cast<size_t>(width) * 3;
   std::vector<uint8_t> filtered(line * static_cast<size_t>(height));
-  const int bands = std::clamp(height / 64, 1, 4);
+  const int bands = PartCount(height, 64);
   std::vector<std::vector<uint8_t>> packed(static_cast<size_t>(bands));
   std::vector<uLong> adlers(static_cast<size_t>(bands));
   std::vector<char> packedOk(static_cast<size_t>(bands), 0);
