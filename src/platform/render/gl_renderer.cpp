@@ -16,15 +16,14 @@
 #include "platform/render/render_list.h"
 #include "platform/render/renderer.h"
 #include "platform/render/shaders.h"
+#include "platform/render/shadow_frame.h"
 #include "platform/render/shape_detail.h"
 #include "platform/render/tile_batches.h"
 #include "platform/render/tile_mesh_buffer.h"
 #include "platform/render/tile_shadow_cache.h"
 
 namespace {
-constexpr int kShadowMapSize = 512;
 constexpr int kTextureSize = 256;
-constexpr float kShadowHalfExtent = 26.0f;
 constexpr size_t kShapeTexelsPerRow = 1024;  // the row length the shaders' PullVertex divides by
 
 GLenum BlendFactor(int code) {
@@ -117,7 +116,6 @@ class GlRenderer final : public Renderer {
   void DrawDebugRays(const CameraView& camera);
   void CountFocusPixels();
   void DrawFocusOutline(const CameraView& camera);
-  glm::mat4 LightViewProjection(const RenderList& list, const CameraView& camera) const;
 
   std::array<GlProgram, shaders::kLitFeatureSets> lit_;  // by feature set
   std::array<GlProgram, shaders::kLitFeatureSets> tileLit_;  // merged tiles, by feature set
@@ -475,22 +473,6 @@ void GlRenderer::Draw(GlProgram& program, const DrawRange& range) {
   ++stats_.drawCalls;
 }
 
-glm::mat4 GlRenderer::LightViewProjection(const RenderList& list, const CameraView& camera) const {
-  const Vector3 dir = list.light.direction;
-  const Vector3 focus = camera.position() + camera.forward() * (kShadowHalfExtent * 0.6f);
-  const Quaternion rotation = LookRotation(dir, std::abs(dir.y) > 0.99f ? vec3::kForward : vec3::kUp);
-  glm::mat4 view = EngineViewMatrix(focus - dir * 80.0f, rotation);
-  // Move the focus in whole shadow-map texels so shadows do not crawl as the camera glides.
-  const float texel = 2.0f * kShadowHalfExtent / kShadowMapSize;
-  const glm::vec4 origin = view * glm::vec4(focus, 1.0f);
-  view = glm::translate(glm::mat4(1.0f), Vector3(std::round(origin.x / texel) * texel - origin.x,
-                                                 std::round(origin.y / texel) * texel - origin.y, 0.0f)) *
-         view;
-  const glm::mat4 projection = glm::ortho(origin.x - kShadowHalfExtent, origin.x + kShadowHalfExtent,
-                                          origin.y - kShadowHalfExtent, origin.y + kShadowHalfExtent, 1.0f, 200.0f);
-  return projection * view;
-}
-
 void GlRenderer::ShadowPass(const glm::mat4& lightViewProj) {
   GLint previous = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
@@ -768,7 +750,7 @@ void GlRenderer::Render(const Engine& engine, const Vector2& size) {
   if (list.camera) {
     const CameraView& camera = *list.camera;
     const bool shadows = list.light.shadows;
-    const glm::mat4 lightViewProj = LightViewProjection(list, camera);
+    const glm::mat4 lightViewProj = ShadowViewProjection(list.light.direction, camera.position(), camera.forward());
     const Frustum seen(camera.viewProjection());
     const Frustum lit(lightViewProj);
     UploadInstances(list, camera, seen, shadows ? &lit : nullptr);
