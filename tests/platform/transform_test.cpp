@@ -1,6 +1,9 @@
 // Transforms: world and local poses through parents, the move and turn operations, Euler angles.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "platform/core/engine.h"
 
 namespace {
@@ -83,5 +86,68 @@ TEST_F(TransformTest, RotateAboutWorldYTurnsClockwiseSeenFromAbove) {
   ExpectNear(o->transform().forward(), {1, 0, 0});
   ExpectNear(o->transform().eulerAngles(), {0, 90, 0}, 1e-3f);
 }
+
+// Hears every write to its object's transform or to one above it.
+class PoseHearer final : public Component {
+ public:
+  int heard = 0;
+
+ protected:
+  void OnTransformChanged() override { ++heard; }
+  bool HearsTransform() const override { return true; }
+};
+
+// However a hearer comes to sit deep in a tree (added last, moved in, copied), a write at the top
+// reaches it, and one to a branch beside it does not.
+struct HearerCase {
+  const char* name;
+  // Builds root > a > b with a hearer somewhere under root; returns the hearer.
+  std::function<PoseHearer*(Engine&, GameObject& root)> build;
+};
+
+class TransformHearerTest : public TransformTest, public ::testing::WithParamInterface<HearerCase> {};
+
+TEST_P(TransformHearerTest, AWriteAboveReachesAHearerDeepInTheTree) {
+  GameObject* root = engine.CreateGameObject("Root");
+  GameObject* beside = engine.CreateGameObject("Beside", root);
+  engine.CreateGameObject("Leaf", beside);
+  PoseHearer* hearer = GetParam().build(engine, *root);
+  ASSERT_NE(hearer, nullptr);
+  ASSERT_TRUE(hearer->gameObject() == root || hearer->gameObject()->IsChildOf(root));
+  const int before = hearer->heard;
+  root->transform().SetPosition({1, 2, 3});
+  EXPECT_EQ(hearer->heard, before + 1);
+  beside->transform().SetPosition({0, 1, 0});
+  EXPECT_EQ(hearer->heard, before + 1);
+  root->transform().Rotate({0, 30, 0});
+  EXPECT_EQ(hearer->heard, before + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, TransformHearerTest,
+    ::testing::Values(
+        HearerCase{"AddedToAGrandchild",
+                   [](Engine& e, GameObject& root) {
+                     GameObject* b = e.CreateGameObject("B", e.CreateGameObject("A", &root));
+                     return b->AddComponent<PoseHearer>();
+                   }},
+        HearerCase{"BranchMovedUnderTheTree",
+                   [](Engine& e, GameObject& root) {
+                     GameObject* a = e.CreateGameObject("A");
+                     GameObject* b = e.CreateGameObject("B", a);
+                     auto* hearer = b->AddComponent<PoseHearer>();
+                     a->SetParent(e.CreateGameObject("Mid", &root));
+                     return hearer;
+                   }},
+        HearerCase{"CopiedInto",
+                   [](Engine& e, GameObject& root) {
+                     GameObject* a = e.CreateGameObject("A");
+                     e.CreateGameObject("B", a)->AddComponent<PoseHearer>();
+                     GameObject* copy = e.Instantiate(*a, &root);
+                     return copy->GetChild(0)->GetComponent<PoseHearer>();
+                   }},
+        HearerCase{"OnTheTopItself",
+                   [](Engine&, GameObject& root) { return root.AddComponent<PoseHearer>(); }}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

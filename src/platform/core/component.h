@@ -40,8 +40,11 @@ class Component : public Object {
   // Called when the component starts or stops taking part in the scene (enabled and active).
   virtual void OnEnterScene() {}
   virtual void OnLeaveScene() {}
-  // Called after the transform of this object (or of a parent) was written.
+  // Called after the transform of this object (or of a parent) was written, on components that
+  // hear it: a class that overrides OnTransformChanged says so in HearsTransform, and a write walks
+  // only the parts of the tree that hold such a component.
   virtual void OnTransformChanged() {}
+  virtual bool HearsTransform() const { return false; }
   // Called once when the component is created in a live scene, before OnEnterScene.
   virtual void OnCreate() {}
   // Called once just before the component is deleted.

@@ -75,6 +75,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   siblingOrder_ = engine_->index_.NextSiblingOrder();
   auto& to = parent ? parent->children_ : engine_->roots_;
   to.push_back(std::move(self));
+  if (hearsTransform_ || hearersBelow_) MarkHearers();
   RefreshActiveInHierarchy();
   engine_->index_.Moved(*this);
   engine_->lists_.Moved(*this);
@@ -97,6 +98,10 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, ComponentTyp
   c->type_ = type;
   c->cloner_ = cloner;
   components_.push_back(std::move(component));
+  if (c->HearsTransform()) {
+    hearsTransform_ = true;
+    MarkHearers();
+  }
   engine_->lists_.Added(*c);
   if (c->Is<Behaviour>()) engine_->RegisterBehaviour(static_cast<Behaviour*>(c));
   if (!engine_->building() && activeInHierarchy()) {
@@ -108,10 +113,15 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, ComponentTyp
 }
 
 void GameObject::NotifyTransformChanged(bool notifySelf) {
-  if (notifySelf) {
+  if (notifySelf && hearsTransform_) {
     for (const auto& c : components_) c->OnTransformChanged();
   }
+  if (!hearersBelow_) return;
   for (const auto& child : children_) child->NotifyTransformChanged(true);
+}
+
+void GameObject::MarkHearers() {
+  for (GameObject* o = parent_; o && !o->hearersBelow_; o = o->parent_) o->hearersBelow_ = true;
 }
 
 GameObject* GameObject::Find(std::string_view name) { return Engine::current().Find(name); }

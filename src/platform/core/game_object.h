@@ -81,6 +81,8 @@ class GameObject final : public Object {
   // Works out activeInHierarchy again for this object and everything under it.
   void RefreshActiveInHierarchy();
   void NotifyTransformChanged(bool notifySelf);
+  // Every object above this one learns that a component at or below it hears transform writes.
+  void MarkHearers();
 
   Engine* engine_;
   std::string name_;
@@ -89,6 +91,10 @@ class GameObject final : public Object {
   bool activeInHierarchy_ = true;  // own flag and every parent's, kept as they change
   bool destroyPending_ = false;
   bool keptOnLoad_ = false;
+  // Whether a component that hears transform writes is, or once was, on this object / somewhere
+  // below it (never cleared: a subtree without them is skipped, one that had them is walked).
+  bool hearsTransform_ = false;
+  bool hearersBelow_ = false;
   GameObject* parent_ = nullptr;
   // Kept by the engine's scene index: the place among its siblings and in its find buckets.
   uint64_t siblingOrder_ = 0;

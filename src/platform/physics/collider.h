@@ -43,6 +43,7 @@ class Collider : public Component {
   void OnEnterScene() override;
   void OnLeaveScene() override;
   void OnTransformChanged() override;
+  bool HearsTransform() const override { return true; }
   void ShapeChanged();
 
  private:

@@ -54,6 +54,7 @@ class Rigidbody final : public Component {
   void OnEnterScene() override;
   void OnLeaveScene() override;
   void OnTransformChanged() override;
+  bool HearsTransform() const override { return true; }
 
  private:
   float mass_ = 1.0f;
