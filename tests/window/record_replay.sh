@@ -62,9 +62,11 @@ expect_refused() {  # FILE PATTERN
 }
 head -n $((lines - 1)) "$rec" >"$data/cut.jsonl"
 expect_refused "$data/cut.jsonl" "cut.jsonl:$lines: the recording ends without its end line"
-# Half the file, cut through a line: a cut just after a line's end would leave whole lines.
+# Half the file, cut through a line: a cut just after a line's end would leave whole lines, and
+# one just before it a last line that is whole but for its newline.
 half=$(( $(stat -c %s "$rec") / 2 ))
-[ "$(tail -c +"$half" "$rec" | head -c 1 | od -An -tx1 | tr -d ' ')" = 0a ] && half=$((half - 1))
+byte_at() { tail -c +"$(($1 + 1))" "$rec" | head -c 1 | od -An -tx1 | tr -d ' '; }  # 0-based
+while [ "$(byte_at $((half - 1)))" = 0a ] || [ "$(byte_at "$half")" = 0a ]; do half=$((half - 1)); done
 head -c "$half" "$rec" >"$data/half.jsonl"
 expect_refused "$data/half.jsonl" "half.jsonl:[0-9]*: not valid JSON"
 sed '5s/"stick":\[[^]]*\]/"stick":"soon"/' "$rec" >"$data/edited.jsonl"
