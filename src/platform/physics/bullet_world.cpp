@@ -347,17 +347,16 @@ void BulletWorld::MoveCollider(Collider& collider) {
   if (record->role == Role::Static) WakePartners(*record);
 }
 
-// A sphere turned about its centre (a spinning coin) keeps the box it was filed with and every
-// contact: its object takes the new rotation, and neither the broadphase nor its partners hear.
+// A sphere turned about its centre (a spinning coin) keeps the box it was filed with, every
+// contact and the pose it was filed with: nothing Bullet works out for a sphere depends on its
+// turn (its box, its support point in the pair tests and the sphere-box test are its centre and
+// radius), so neither the broadphase, nor its object, nor its partners hear.
 bool BulletWorld::TurnsInPlace(ColliderRecord& record) {
   const Collider& collider = *record.collider.get();
   if (!record.boxFiled || record.size.kind != Collider::Shape::Sphere || collider.center() != Vector3(0.0f)) {
     return false;
   }
-  btTransform& pose = record.own->getWorldTransform();
-  if (!(pose.getOrigin() == ToBullet(collider.transform().position()))) return false;
-  pose.setRotation(ToBullet(collider.transform().rotation()));
-  return true;
+  return record.own->getWorldTransform().getOrigin() == ToBullet(collider.transform().position());
 }
 
 void BulletWorld::ReshapeCollider(Collider& collider) {
