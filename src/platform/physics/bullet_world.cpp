@@ -68,6 +68,19 @@ void BodiesOnlyWorld::saveKinematicState(btScalar timeStep) {
   }
 }
 
+// Bullet predicts every awake body's next pose here to see whether it moves far enough to be
+// swept for continuous collision; a body without a motion threshold (all of ours) never is.
+void BodiesOnlyWorld::createPredictiveContacts(btScalar timeStep) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0) {
+      btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+      return;
+    }
+  }
+  releasePredictiveContacts();
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1);
+}
+
 void BodiesOnlyWorld::calculateSimulationIslands() {
   // As Bullet does it, over the non-static bodies only: static and kinematic objects keep the
   // island tag -1 they are created with and never merge islands.

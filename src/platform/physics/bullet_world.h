@@ -32,6 +32,7 @@ class BodiesOnlyWorld final : public btDiscreteDynamicsWorld {
 
  protected:
   void saveKinematicState(btScalar timeStep) override;
+  void createPredictiveContacts(btScalar timeStep) override;
   // This world has no constraints and no continuous collision, so islands come from contact
   // pairs alone.
   void calculateSimulationIslands() override;
