@@ -9,20 +9,21 @@
 #include <exception>
 #include <filesystem>
 
-#include "app/flags.h"
 #include "app/commands.h"
+#include "app/flags.h"
 #include "app/game_session.h"
+#include "app/offscreen_view.h"
 #include "app/screen_views.h"
-#include "content/tunables.h"
 #include "content/menu_content.h"
+#include "content/tunables.h"
 #include "content/ui_content.h"
 #include "match/game_controller.h"
 #include "match/scene_names.h"
 #include "match/stored_keys.h"
+#include "platform/core/log.h"
+#include "platform/core/regular_file.h"
 #include "platform/prefs/desktop_settings.h"
 #include "platform/prefs/prefs_store.h"
-#include "platform/core/regular_file.h"
-#include "app/offscreen_view.h"
 
 namespace {
 constexpr int kStatsFrames = 41;  // their median is reported: one busy moment of the machine does not count
@@ -134,5 +135,9 @@ int RunScreenshot(const CommonOptions& options, const std::vector<std::string>& 
     std::fprintf(stderr, "crumble screenshot: %s\n", e.what());
     return kExitFailure;
   }
-  return kExitOk;
+  // The picture is written: the process ends here, without taking the GL driver apart (its
+  // threads, buffers and compiler library take longer to tear down than the view took to draw).
+  Log::Flush();
+  std::fflush(stdout);
+  _exit(kExitOk);
 }

@@ -53,9 +53,14 @@ struct LogState {
   Sink fileSink;
   std::set<std::string> writtenOnce;
 
-  ~LogState() {
+  ~LogState() { FlushSinks(); }
+  void FlushSinks() {
     stderrSink.Flush(stderr);
-    if (file) fileSink.Flush(file);
+    std::fflush(stderr);
+    if (file) {
+      fileSink.Flush(file);
+      std::fflush(file);
+    }
   }
 };
 
@@ -102,6 +107,8 @@ bool Log::OpenFile(const std::string& path, LogLevel level) {
   State().fileLevel = level;
   return true;
 }
+
+void Log::Flush() { State().FlushSinks(); }
 
 void Log::CloseFile() {
   if (State().file) {

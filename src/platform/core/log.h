@@ -33,6 +33,9 @@ class Log {
   // Opens (appends to) the log file; false with a message on stderr when it cannot be opened.
   static bool OpenFile(const std::string& path, LogLevel level = LogLevel::Info);
   static void CloseFile();
+  // Writes out what the sinks hold back (a repeated line's count), for a process about to end
+  // without running its static destructors.
+  static void Flush();
   static bool ParseLevel(const std::string& text, LogLevel& level);
 
  private:
