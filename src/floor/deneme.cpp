@@ -38,6 +38,10 @@ void Apply(Material& m, const BlendSetup& s) {
 }  // namespace
 
 void deneme::ChangeRenderMode(Material& standardShaderMaterial, BlendMode blendMode) {
+  // A fading tile asks for the opaque set-up every frame: written once, it is kept while its
+  // mark stands (nothing has changed a property, keyword or the queue since).
+  const int mark = static_cast<int>(blendMode) + 1;
+  if (standardShaderMaterial.setUpMark() == mark) return;
   switch (blendMode) {
     case BlendMode::Opaque:
       Apply(standardShaderMaterial, {kOne, kZero, 1, false, false, false, -1});
@@ -51,5 +55,8 @@ void deneme::ChangeRenderMode(Material& standardShaderMaterial, BlendMode blendM
     case BlendMode::Transparent:
       Apply(standardShaderMaterial, {kOne, kOneMinusSrcAlpha, 0, false, false, true, 3000});
       break;
+    default:
+      return;
   }
+  standardShaderMaterial.MarkSetUp(mark);
 }

@@ -60,7 +60,12 @@ void NameTag::Start() {
   if (playerText) playerText->text = Stored::PlayerName.Get();
 }
 
-void NameTag::Update() { transform().SetEulerAngles({0.0f, 180.0f, 0.0f}); }
+void NameTag::Update() {
+  // The label faces one way whatever its character's turn: the same rotation every frame,
+  // worked out once.
+  static const Quaternion facing = EulerRotation({0.0f, 180.0f, 0.0f});
+  transform().SetRotation(facing);
+}
 
 void NameTag::CheckLines() const {
   const auto blanks = std::count_if(lines.begin(), lines.end(), IsBlank);

@@ -70,6 +70,37 @@ TEST(BlendModeTest, OpaqueAgainChangesNothingAndUnknownModesWriteNothing) {
   EXPECT_EQ(m.color(), Color(0.2f, 0.4f, 0.6f, 0.3f)) << "the colour is the caller's";
 }
 
+// Switching to the set-up already written is skipped, but only while nothing has changed it:
+// a property, keyword or queue written by hand since makes the next switch write it in full.
+TEST(BlendModeTest, ASetUpChangedByHandIsWrittenAgainInFull) {
+  const struct {
+    const char* what;
+    void (*change)(Material&);
+  } cases[] = {
+      {"a blend factor", [](Material& m) { m.SetInt("_SrcBlend", 5); }},
+      {"depth writing", [](Material& m) { m.SetInt("_ZWrite", 0); }},
+      {"a keyword on", [](Material& m) { m.EnableKeyword("_ALPHABLEND_ON"); }},
+      {"a keyword off", [](Material& m) { m.DisableKeyword("_ALPHATEST_ON"); }},
+      {"the queue", [](Material& m) { m.SetRenderQueue(3000); }},
+  };
+  for (const auto& c : cases) {
+    for (BlendMode mode : kModes) {
+      SCOPED_TRACE(testing::Message() << c.what << ", mode " << static_cast<int>(mode));
+      Material m("tile");
+      deneme::ChangeRenderMode(m, mode);
+      const auto written = State(m);
+      c.change(m);
+      deneme::ChangeRenderMode(m, mode);
+      EXPECT_EQ(State(m), written);
+      // A copy keeps the set-up and what it knows of it.
+      Material copy = m;
+      c.change(copy);
+      deneme::ChangeRenderMode(copy, mode);
+      EXPECT_EQ(State(copy), written);
+    }
+  }
+}
+
 // What lands in the pixel: a red box with each mode (switched to from every other) over the blue
 // background, as a share of the box's own colour, the rest being what is behind.
 TEST_F(RenderGpuTest, EachBlendModeDrawsByItsAlphaAsItsNameSays) {

@@ -3,10 +3,7 @@
 #include <cassert>
 
 namespace {
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 1;
-};
+using Slot = ObjectRegistry::Slot;
 
 // The registry is never destroyed: objects owned by other statics (cached assets) release their
 // slots during static destruction, whatever order it runs in.
@@ -35,6 +32,8 @@ ObjectId ObjectRegistry::Register(Object* object) {
   } else {
     index = static_cast<uint32_t>(slots.size());
     slots.push_back({});
+    slots_ = slots.data();
+    slotCount_ = static_cast<uint32_t>(slots.size());
     // The free list never holds more than every slot: room for that now, while objects are
     // made, so that releasing them later allocates nothing.
     if (free.capacity() < slots.capacity()) free.reserve(slots.capacity());
@@ -54,11 +53,3 @@ void ObjectRegistry::Release(ObjectId id) {
   if (slots[id.slot].generation == 0) slots[id.slot].generation = 1;
   FreeSlots().push_back(id.slot);  // room made with the slot
 }
-
-Object* ObjectRegistry::Resolve(ObjectId id) {
-  const auto& slots = Slots();
-  if (id.generation == 0 || id.slot >= slots.size()) return nullptr;
-  const Slot& slot = slots[id.slot];
-  return slot.generation == id.generation ? slot.object : nullptr;
-}
-

@@ -30,12 +30,26 @@ class Object {
 // The table behind the handles.
 class ObjectRegistry {
  public:
-  static Object* Resolve(ObjectId id);
+  struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+  };
+
+  // Inline: every handle's get() comes through here, hundreds of times a frame.
+  static Object* Resolve(ObjectId id) {
+    if (id.generation == 0 || id.slot >= slotCount_) return nullptr;
+    const Slot& slot = slots_[id.slot];
+    return slot.generation == id.generation ? slot.object : nullptr;
+  }
 
  private:
   friend class Object;
   static ObjectId Register(Object* object);
   static void Release(ObjectId id);
+  // The table's storage as Resolve reads it, kept by Register whenever the table grows (empty
+  // until the first object is made, so a handle made before then resolves to nothing).
+  static inline const Slot* slots_ = nullptr;
+  static inline uint32_t slotCount_ = 0;
 };
 
 // Raised when game code reaches through a handle whose object is gone. The engine catches it

@@ -30,7 +30,15 @@ class Material {
   void DisableKeyword(std::string_view keyword);
   bool IsKeywordEnabled(std::string_view keyword) const { return keywords_.contains(keyword); }
   int renderQueue() const { return renderQueue_; }
-  void SetRenderQueue(int queue) { renderQueue_ = queue; }
+  void SetRenderQueue(int queue) {
+    renderQueue_ = queue;
+    setUpMark_ = 0;
+  }
+  // A mark (not 0) a caller gives a whole set-up it has just written (properties, keywords and
+  // queue), so that writing the same set-up again can be skipped; any later change of a
+  // property, a keyword or the queue clears it to 0.
+  int setUpMark() const { return setUpMark_; }
+  void MarkSetUp(int mark) { setUpMark_ = mark; }
   // The queue the renderer sorts by: the set one, or the shader's own (2000, geometry).
   int effectiveRenderQueue() const { return renderQueue_ < 0 ? 2000 : renderQueue_; }
 
@@ -46,6 +54,7 @@ class Material {
   std::map<std::string, int, std::less<>, RecyclingAllocator<std::pair<const std::string, int>>> ints_;
   std::set<std::string, std::less<>, RecyclingAllocator<std::string>> keywords_;
   int renderQueue_ = -1;
+  int setUpMark_ = 0;
   std::string texture_;
 };
 
