@@ -18,8 +18,11 @@ GameObject* BuildCoinTemplate(Engine& engine) {
   auto* trigger = coin->AddComponent<SphereCollider>();
   trigger->SetRadius(0.5f);
   trigger->SetTrigger(true);
-  coin->AddComponent<MeshRenderer>(MeshKind::Coin, std::make_shared<Material>("Gold", Color(1.0f, 0.78f, 0.1f, 1.0f)));
-  coin->AddComponent<Coin>();
+  // The spin turns only what is drawn: a turn of the trigger's own object would be handed to the
+  // physics world on every frame, for a sphere that looks the same whichever way it faces.
+  GameObject* model = engine.CreateGameObject("CoinModel", coin);
+  model->AddComponent<MeshRenderer>(MeshKind::Coin, std::make_shared<Material>("Gold", Color(1.0f, 0.78f, 0.1f, 1.0f)));
+  model->AddComponent<Coin>();
   return coin;
 }
 

@@ -7,7 +7,8 @@
 class Engine;
 class GameObject;
 
-// The coin template: tagged "Coin", a trigger sphere, the coin mesh in gold and the Coin spin.
+// The coin template: tagged "Coin", a trigger sphere, and a child carrying the coin mesh in gold
+// and the Coin spin.
 // It sits under an inactive holder, so the template itself is neither seen nor touched, while
 // its copies (placed at the scene root) come out active.
 GameObject* BuildCoinTemplate(Engine& engine);

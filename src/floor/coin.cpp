@@ -13,5 +13,5 @@ void Coin::Update() {
     turnedFor = deltaTime;
   }
   Transform& t = transform();
-  t.SetRotation(turn * t.rotation());
+  t.SetLocalRotation(turn * t.localRotation());
 }

@@ -1,6 +1,7 @@
 #pragma once
-// A coin floating above the floor: spins about the world's vertical axis. Characters pick it up
-// through their own trigger hooks (they know it by its tag "Coin").
+// A coin floating above the floor: spins about its parent's vertical axis (the world's, for a
+// coin placed upright). Characters pick it up through their own trigger hooks (they know it by
+// its tag "Coin", on the object the spinning one is part of).
 #include "platform/core/component.h"
 
 class Coin final : public Behaviour {

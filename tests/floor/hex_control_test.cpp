@@ -6,6 +6,7 @@
 #include "floor/hex_control.h"
 #include "floor_fixture.h"
 #include "platform/core/log.h"
+#include "platform/render/mesh_renderer.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ TEST_P(HexControlTest, PlacesAtMostOneCoinPerActiveTile) {
   for (const auto& coin : coins->children()) {
     EXPECT_EQ(coin->tag(), "Coin");
     EXPECT_TRUE(coin->activeInHierarchy());
-    EXPECT_NE(coin->GetComponent<Coin>(), nullptr);
+    EXPECT_NE(coin->GetComponentInChildren<Coin>(), nullptr);
     const Vector3 p = coin->transform().position();
     auto tile = std::find_if(tiles.begin(), tiles.end(), [&](GameObject* t) {
       return glm::length(t->transform().position() + vec3::kUp - p) < 1e-4f;
@@ -75,6 +76,21 @@ TEST_F(CoinTest, SpinsAHundredAndFiftyDegreesASecondTheNegativeWay) {
   const Vector3 forward = coin->transform().forward();
   const Vector3 expected = AngleAxis(-150.0f - 150.0f * kFrame, vec3::kUp) * vec3::kForward;
   EXPECT_NEAR(glm::length(forward - expected), 0.0f, 1e-4f);
+}
+
+// A placed coin's trigger holds still (the physics world hears nothing of the spin) while what
+// is drawn of it turns about the world's vertical.
+TEST_F(CoinTest, OnlyTheDrawnPartOfAPlacedCoinSpins) {
+  GameObject* coinTemplate = BuildCoinTemplate(engine);
+  GameObject* coin = Instantiate(*coinTemplate, Vector3(1.0f, 2.0f, 3.0f), kIdentityRotation);
+  Frames(1 + 64);
+  EXPECT_EQ(coin->transform().rotation(), kIdentityRotation);
+  EXPECT_EQ(coin->transform().position(), Vector3(1.0f, 2.0f, 3.0f));
+  auto* model = coin->GetComponentInChildren<MeshRenderer>();
+  ASSERT_NE(model, nullptr);
+  EXPECT_NE(model->GetComponent<Coin>(), nullptr);
+  const Vector3 expected = AngleAxis(-150.0f - 150.0f * kFrame, vec3::kUp) * vec3::kForward;
+  EXPECT_NEAR(glm::length(model->transform().forward() - expected), 0.0f, 1e-4f);
 }
 
 }  // namespace
