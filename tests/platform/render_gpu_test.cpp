@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -264,5 +265,37 @@ TEST_F(RenderGpuTest, ShadowsKeptFromAnEarlierFrameLookAsShadowsDrawnAfresh) {
     fresh->Render(engine_, Vector2(kSize, kSize));
     EXPECT_EQ(ReadFramebuffer(kSize, kSize), kept) << c.change;
     EXPECT_LT(drawCalls, fresh->stats().drawCalls) << c.change << ": the tiles' shadows are drawn again";
+  }
+}
+
+// The sky is drawn on every pixel the lava leaves open, whatever the camera's pose: none keeps
+// the colour the frame was cleared to (the lava's sheets spare the sky's pass only rows they
+// are sure to cover).
+TEST_F(RenderGpuTest, WhereverTheLavaLeavesTheViewOpenTheSkyIsDrawn) {
+  Add(MeshKind::LavaPlane, Vector3(0, -2, 0), Color(1, 0.3f, 0.1f, 1), Vector3(40, 1, 40));
+  struct Pose {
+    const char* view;
+    Vector3 eye, lookAt;
+  };
+  const Pose poses[] = {
+      {"down onto the lava", {0, 10, -4}, {0, -2, 0}},
+      {"towards the horizon", {0, 2, 0}, {0, 1, 30}},
+      {"over the sheet's edge", {0, 3, 15}, {0, -1, 40}},
+      {"along the edge, tilted", {19, 1, -10}, {21, -1, 10}},
+      {"grazing the surface", {0, -1.5f, -19}, {0, -1.6f, 20}},
+  };
+  const Color bg = camera_->background;
+  auto cleared = [&](const Rgb& c) {
+    return std::abs(c.r - bg.x * 255) < 1.5f && std::abs(c.g - bg.y * 255) < 1.5f && std::abs(c.b - bg.z * 255) < 1.5f;
+  };
+  for (const Pose& p : poses) {
+    camera_->transform().SetPosition(p.eye);
+    camera_->transform().LookAt(p.lookAt);
+    const auto px = Render();
+    int left = 0;
+    for (int y = 0; y < kSize; ++y) {
+      for (int x = 0; x < kSize; ++x) left += cleared(At(px, x, y));
+    }
+    EXPECT_EQ(left, 0) << p.view;
   }
 }

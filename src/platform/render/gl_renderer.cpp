@@ -18,6 +18,7 @@
 #include "platform/render/shaders.h"
 #include "platform/render/shadow_frame.h"
 #include "platform/render/shape_detail.h"
+#include "platform/render/sky_reach.h"
 #include "platform/render/tile_batches.h"
 #include "platform/render/tile_mesh_buffer.h"
 #include "platform/render/tile_shadow_cache.h"
@@ -141,6 +142,7 @@ class GlRenderer final : public Renderer {
   std::vector<std::vector<DrawRange>> cameraRanges_;  // by batch
   std::vector<DrawRange> shadowRanges_;
   std::vector<DrawRange> focusRanges_;
+  std::vector<glm::mat4> skySheets_;  // the lava's sheets the sky is drawn above, scratch
   GLuint focusQuery_ = 0;
   std::array<std::vector<Instance>, kShapeCount> byShape_;  // one batch's visible instances, sorted out
   RenderStats stats_;
@@ -519,12 +521,24 @@ void GlRenderer::DrawSky(const RenderList& list, const CameraView& camera) {
   glUniform3fv(sky_.Uniform("uZenith"), 1, glm::value_ptr(horizon * Vector3(0.55f, 0.7f, 0.95f)));
   glUniform3fv(sky_.Uniform("uBelow"), 1, glm::value_ptr(glm::mix(horizon, Vector3(0.9f, 0.35f, 0.15f), 0.6f)));
   glUniform3fv(sky_.Uniform("uSunDir"), 1, glm::value_ptr(list.light.direction));
-  // Drawn at the far plane after the opaque surfaces: only the pixels nothing covers pay for it.
+  // Drawn at the far plane after the opaque surfaces: only the pixels nothing covers pay for it,
+  // and none below the rows the lava's sheets cover pays even for the depth test.
+  skySheets_.clear();
+  for (const Batch& b : list.batches) {
+    if (b.kind != BatchKind::Lava || b.blend != BlendState{} || b.clip) continue;
+    for (const Instance& i : b.instances) skySheets_.push_back(i.model);
+  }
+  const int rows = static_cast<int>(camera.screen().y);
+  const int lowest = SkyLowestRow(camera, skySheets_, shaders::kLavaWaveReach);
+  if (lowest >= rows) return;
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, lowest, static_cast<GLsizei>(camera.screen().x), rows - lowest);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDisable(GL_SCISSOR_TEST);
   ++stats_.drawCalls;
 }
 

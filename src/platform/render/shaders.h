@@ -23,7 +23,8 @@ std::string LitFragment(unsigned features);
 extern const char* const kOutlineFragment;  // a flat colour
 extern const char* const kTileVertex;        // merged tiles, drawn with LitFragment
 extern const char* const kTileShadowVertex;  // merged tiles into the shadow map
-extern const char* const kLavaVertex;
+extern const char* const kLavaVertex;         // waves the lava's surface up or down by at most:
+inline constexpr float kLavaWaveReach = 0.22f;  // 0.12 + 0.1, the two waves' heights in kLavaVertex
 extern const char* const kLavaFragment;
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
