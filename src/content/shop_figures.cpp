@@ -12,17 +12,24 @@ void ShopFigures::Update() {
   const Vector2 screen = Input::screenSize();
   if (!cam || screen.x <= 0.0f || screen.y <= 0.0f) return;
   turned_ = std::fmod(turned_ + turnSpeed * Time::unscaledDeltaTime(), 360.0f);
+  // The spots are laid out only while the shop camera and the spot are on: with the shop
+  // closed (every frame of a match) the figures are just kept hidden, and no view is needed.
+  const bool shopOpen = cam->gameObject()->activeInHierarchy();
+  if (!shopOpen) {
+    for (const Figure& f : figures) {
+      GameObject* slot = f.slot.get();
+      if (slot && f.spot && slot->activeSelf()) slot->SetActive(false);
+    }
+    return;
+  }
   const CameraView view = CameraView::Of(*cam, screen);
   const Vector3 forward = view.forward();
   const float unitsPerPixelAtOne = 2.0f * std::tan(glm::radians(cam->fieldOfView) * 0.5f) / screen.y;
-  // The spots are laid out only while the shop camera and the spot are on: with the shop
-  // closed (every frame of a match) the figures are just kept hidden.
-  const bool shopOpen = cam->gameObject()->activeInHierarchy();
   for (const Figure& f : figures) {
     GameObject* slot = f.slot.get();
     const UIRect* spot = f.spot.get();
     if (!slot || !spot) continue;
-    const bool laidOut = shopOpen && spot->gameObject()->activeInHierarchy();
+    const bool laidOut = spot->gameObject()->activeInHierarchy();
     const ScreenRect rect = laidOut ? spot->Resolve(screen) : ScreenRect{};
     const UIRect* clip = f.clip.get();
     const ScreenRect viewport = clip && laidOut ? clip->Resolve(screen) : ScreenRect{};
