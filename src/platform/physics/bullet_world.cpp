@@ -294,11 +294,11 @@ void BulletWorld::SyncOwnObject(ColliderRecord& record) {
   const bool fits = min.x() >= held0.x() && min.y() >= held0.y() && min.z() >= held0.z() && max.x() <= held1.x() &&
                     max.y() <= held1.y() && max.z() <= held1.z();
   record.boxFiled = true;
-  if (record.role == Role::Static) record.movedBefore = dispatcher_.step;
   if (record.role != Role::Static) {
     if (!fits) broadphase_.setAabb(proxy, min, max, &dispatcher_);
     return;
   }
+  record.movedBefore = dispatcher_.step;
   if (fits) {
     if (record.movesFiled) broadphase_.setAabb(proxy, held0, held1, &dispatcher_);
     return;
